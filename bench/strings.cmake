@@ -1,0 +1,1 @@
+engine_bench(strings SOURCES ${CMAKE_CURRENT_LIST_DIR}/StringsBench.cpp LINKS foundation)

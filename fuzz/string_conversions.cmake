@@ -1,0 +1,1 @@
+engine_fuzz(string_conversions SOURCES ${CMAKE_CURRENT_LIST_DIR}/StringConversionsFuzz.cpp LINKS foundation)
