@@ -1,0 +1,1 @@
+engine_bench(batching SOURCES ${CMAKE_CURRENT_LIST_DIR}/BatchingBench.cpp LINKS graphics)

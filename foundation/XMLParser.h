@@ -1,0 +1,66 @@
+#pragma once
+// The pull parser through which every XML file is read: a small, forgiving
+// reader, not a validating one. The whole file is loaded into one buffer that
+// is modified in place; items point into it.
+#include <string>
+
+#include "foundation/PakFileHandle.h"
+#include "foundation/TextFileReader.h"
+#include "foundation/XMLItem.h"
+
+namespace Engine {
+
+class XMLParser {
+public:
+    XMLParser() = default;
+    virtual ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    // Opens the file (name widened byte by byte) through the pak file system
+    // and loads it whole; a BOM overrides `mode` unless `force` is true.
+    // Closes any file opened before. False, with the error flag, when the
+    // file cannot be opened.
+    bool OpenFile(const std::string& fileName, int mode, bool force);
+    // False at the end of the input or on a malformed tag (error flag set).
+    bool NextItem(XMLItem& item);
+    // Reads up to the first end item of that exact name; nesting is not
+    // counted. False when the input ends first.
+    bool SkipToEndTag(const char* name);
+    bool SkipToEndTag(const XMLItem& item) { return SkipToEndTag(item.mName); }
+
+    bool HasFailed() const { return mFailed; }
+    std::string GetFileName() const { return mFileName; }
+    // 1 plus the line feeds before the read position.
+    int GetCurrentLine();
+    void SetIgnoreAttributes(bool ignore) { mIgnoreAttributes = ignore; }
+
+private:
+    enum State { ReadTagNext = 0, EmitSelfClosingEnd = 1, ReadTextNext = 2 };
+
+    bool ReadTag(XMLItem& item);
+    bool ReadAttribute(XMLItem& item);
+    bool ReadEndTag(XMLItem& item);
+    bool ReadText(XMLItem& item);
+    void DecodeEntity(const char* name, std::wstring& text);
+    // Ends the text just read with a zero in place of the delimiter before
+    // the read position.
+    void TerminateBeforePosition();
+    char* CurrentPointer() { return mReader.GetBuffer() + mReader.GetPosition(); }
+    bool Fail() {
+        mFailed = true;
+        return false;
+    }
+
+    TextFileReader mReader;
+    std::string mFileName;
+    PakFileHandle* mHandle = nullptr;  // open until the parser is destroyed or reopened
+    bool mFailed = false;
+    const char* mLastSelfClosingName = nullptr;
+    bool mIgnoreAttributes = false;
+    State mState = ReadTagNext;
+    // Line feeds overwritten as delimiters, still counted by GetCurrentLine.
+    int mErasedLineFeeds = 0;
+};
+
+}  // namespace Engine

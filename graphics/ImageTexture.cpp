@@ -1,0 +1,7 @@
+#include "graphics/ImageTexture.h"
+
+namespace Engine {
+
+ImageTexture::~ImageTexture() = default;
+
+}  // namespace Engine

@@ -1,0 +1,10 @@
+#include "graphics/NullImage.h"
+
+namespace Engine {
+
+NullImage::NullImage() {
+    mWidth = 1;
+    mHeight = 1;
+}
+
+}  // namespace Engine

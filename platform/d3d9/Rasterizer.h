@@ -1,0 +1,77 @@
+#pragma once
+// Draws user-pointer primitives into a 32-bit render target as the Direct3D 9
+// fixed-function pipeline defines it: world x view x projection for XYZ
+// vertices (XYZRHW ones are already on screen), clipping, the viewport, the
+// top-left fill rule with pixel centres on integer coordinates, one-pixel
+// lines, the texture stages, the alpha test and blending.
+#include "platform/d3d9/PipelineState.h"
+#include "platform/d3d9/PixelSurface.h"
+#include "platform/d3d9/TextureSampler.h"
+
+namespace SoftD3D {
+
+struct VertexLayout {
+    bool pretransformed = false;
+    UINT size = 0;
+    int diffuseOffset = -1;
+    int texOffset = -1;
+    UINT texSets = 0;
+};
+
+class Rasterizer {
+public:
+    // False for vertex formats the device does not draw: no position, more
+    // than one weight-free position kind, or texture coordinates other than
+    // two floats per set.
+    static bool ParseFvf(DWORD fvf, VertexLayout* layout);
+
+    // textures[stage] is the level-0 surface bound to each stage, or null.
+    Rasterizer(const PipelineState& state, PixelSurface& target,
+               const PixelSurface* const (&textures)[kMaxStages]);
+
+    // Triangle and line lists only; the caller has validated the arguments.
+    void Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data, UINT stride);
+
+private:
+    // Clip-space position (screen position once projected), colour channels
+    // a, r, g, b in 0..255, and the texture-coordinate sets.
+    struct Vertex {
+        double x, y, z, w;
+        double color[4];
+        double uv[8][2];
+    };
+    struct Stage {
+        DWORD colorOp, colorArg1, colorArg2;
+        DWORD alphaOp, alphaArg1, alphaArg2;
+        UINT texSet;
+        bool readsTexture;
+        DWORD minFilter, magFilter;
+        TextureSampler sampler;
+    };
+
+    void Prepare();
+    Vertex Fetch(const uint8_t* v) const;
+    void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void DrawLine(const Vertex& a, const Vertex& b, bool lastPixel);
+    void FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    void Project(Vertex& v) const;
+    // Signed distance to clip plane 0..6 (near, far, w > 0, guard band);
+    // negative is outside.
+    static double PlaneDistance(const Vertex& v, int plane);
+    static Vertex Lerp(const Vertex& p, const Vertex& q, double t);
+    void ShadeAndWrite(int x, int y, const double (&color)[4], const double (&uv)[8][2],
+                       const bool (&minify)[kMaxStages]);
+    uint32_t Blend(uint32_t src, uint32_t dst) const;
+
+    const PipelineState& state_;
+    PixelSurface& target_;
+    const PixelSurface* const (&textures_)[kMaxStages];
+    VertexLayout layout_;
+    double transform_[4][4];
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+    Stage stages_[kMaxStages];
+    int stageCount_ = 0;
+    bool lighting_ = false;
+};
+
+}  // namespace SoftD3D
