@@ -67,3 +67,13 @@ inline bool operator==(const GUID& a, const GUID& b) {
     return true;
 }
 #endif
+
+// Path buffers of the Windows calls hold at most this many units, terminator included.
+#ifndef MAX_PATH
+#define MAX_PATH 260
+#endif
+
+// The failure value of the handle-returning calls that do not use null (FindFirstFile).
+#ifndef INVALID_HANDLE_VALUE
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
+#endif

@@ -1,0 +1,130 @@
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/wgl/Wgl.h"
+#include "platform/wgl/WglWindows.h"
+
+namespace Platform {
+// An SDL context with the thread it is current on. WGL allows a context to be
+// current on one thread at a time; SDL does not check, so the owner is kept here.
+struct GlContext {
+    SDL_GLContext sdl = nullptr;
+    std::thread::id owner;  // default id: current nowhere
+};
+}  // namespace Platform
+
+namespace {
+std::mutex gContextMutex;
+std::unordered_map<HGLRC, std::unique_ptr<Platform::GlContext>> gContexts;
+thread_local HGLRC tCurrent = nullptr;
+
+bool IsLive(HGLRC context) {
+    return context && gContexts.count(context) != 0;
+}
+
+// Drops the thread's record when SDL no longer has that context current (its
+// window was destroyed, which releases the context).
+HGLRC SyncedCurrent() {
+    if (tCurrent && SDL_GL_GetCurrentContext() != tCurrent->sdl) {
+        tCurrent->owner = std::thread::id();
+        tCurrent = nullptr;
+    }
+    return tCurrent;
+}
+
+void ReleaseCurrent() {
+    if (!SyncedCurrent()) return;
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    tCurrent->owner = std::thread::id();
+    tCurrent = nullptr;
+}
+}  // namespace
+
+HGLRC wglCreateContext(HDC dc) {
+    SDL_Window* window = Platform::ResolveOpenGlWindow(dc);
+    if (!window) return nullptr;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    // SDL makes a new context current; WGL does not, so the previous one returns.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GLContext made = SDL_GL_CreateContext(window);
+    SDL_GL_MakeCurrent(previous ? previousWindow : nullptr, previous);
+    if (!made) return nullptr;
+    auto record = std::make_unique<Platform::GlContext>();
+    record->sdl = made;
+    HGLRC handle = record.get();
+    gContexts.emplace(handle, std::move(record));
+    return handle;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+    SDL_Window* window = context ? Platform::ResolveOpenGlWindow(dc) : nullptr;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    // As on Windows, a failed call leaves the thread with no current context.
+    if (!context) {
+        ReleaseCurrent();
+        return TRUE;
+    }
+    const std::thread::id self = std::this_thread::get_id();
+    if (!IsLive(context) || (context->owner != std::thread::id() && context->owner != self) ||
+        !window) {
+        ReleaseCurrent();
+        return FALSE;
+    }
+    if (SDL_GL_MakeCurrent(window, context->sdl) != 0) {
+        ReleaseCurrent();
+        return FALSE;
+    }
+    if (tCurrent && tCurrent != context) tCurrent->owner = std::thread::id();
+    context->owner = self;
+    tCurrent = context;
+    return TRUE;
+}
+
+BOOL wglDeleteContext(HGLRC context) {
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    if (!IsLive(context)) return FALSE;
+    if (SyncedCurrent() == context) ReleaseCurrent();
+    if (context->owner != std::thread::id()) return FALSE;  // current on another thread
+    SDL_GL_DeleteContext(context->sdl);
+    gContexts.erase(context);
+    return TRUE;
+}
+
+HGLRC wglGetCurrentContext() {
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    return SyncedCurrent();
+}
+
+PROC wglGetProcAddress(const char* name) {
+    if (!name || !wglGetCurrentContext()) return nullptr;
+    // The swap-control pair is WGL's own, so no GL driver exports it.
+    if (std::strcmp(name, "wglSwapIntervalEXT") == 0)
+        return reinterpret_cast<PROC>(&wglSwapIntervalEXT);
+    if (std::strcmp(name, "wglGetSwapIntervalEXT") == 0)
+        return reinterpret_cast<PROC>(&wglGetSwapIntervalEXT);
+    return reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name));
+}
+
+BOOL wglSwapIntervalEXT(int interval) {
+    if (!wglGetCurrentContext()) return FALSE;
+    return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
+}
+
+int wglGetSwapIntervalEXT() {
+    if (!wglGetCurrentContext()) return 0;
+    return SDL_GL_GetSwapInterval();
+}
+
+BOOL SwapBuffers(HDC dc) {
+    SDL_Window* window = Platform::ResolveOpenGlWindow(dc);
+    if (!window) return FALSE;
+    SDL_GL_SwapWindow(window);
+    return TRUE;
+}
