@@ -27,6 +27,9 @@ function(engine_tests lib)
   target_compile_definitions(${lib}_tests PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${lib}_tests
     PROPERTIES LABELS ${ARG_LABEL}
+      # Headless everywhere: no test may open a real window, sound card or
+      # blocking message box.
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -3,6 +3,7 @@
 // names and numbers of the Direct3D 9 documentation. Only what is used.
 #include <cstdint>
 
+#include "platform/win32/WinResults.h"
 #include "platform/win32/WinTypes.h"
 
 using INT = int;
@@ -16,19 +17,6 @@ using REFIID = const IID&;
 #ifndef WINAPI
 #define WINAPI
 #endif
-
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-
-inline bool SUCCEEDED(HRESULT hr) {
-    return hr >= 0;
-}
-inline bool FAILED(HRESULT hr) {
-    return hr < 0;
-}
 
 // Direct3D result codes: facility 0x876 with the documented code numbers.
 constexpr HRESULT MAKE_D3DHRESULT(DWORD code) {

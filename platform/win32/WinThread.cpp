@@ -1,5 +1,7 @@
 #include "platform/win32/WinThread.h"
 
+#include "platform/win32/WinSingleInstance.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -105,6 +107,8 @@ DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds) {
 
 BOOL CloseHandle(HANDLE thread) {
     if (!thread) return FALSE;
+    // Handles are threads unless the single-instance mutex claims them.
+    if (Platform::CloseNamedMutex(thread)) return TRUE;
     std::unique_ptr<ThreadHandle> handle(FromHandle(thread));
     bool finished;
     {

@@ -1,0 +1,13 @@
+#include "platform/win32/WinLastError.h"
+
+namespace {
+thread_local DWORD gLastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() {
+    return gLastError;
+}
+
+void SetLastError(DWORD code) {
+    gLastError = code;
+}

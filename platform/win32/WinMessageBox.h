@@ -1,0 +1,17 @@
+#pragma once
+// Message boxes as the Windows user call offers them. A box is shown on the
+// desktop only when there is one to show it on: never under the offscreen or
+// dummy video drivers (tests) or without a display, where the caption and text
+// go to stderr instead, so nothing ever waits for a click that cannot come.
+#include "platform/win32/WinTypes.h"
+
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_ICONWARNING = 0x00000030;
+constexpr UINT MB_ICONINFORMATION = 0x00000040;
+
+constexpr int IDOK = 1;
+
+// Text and caption are Latin-1. Every box has the one OK button; the icon
+// flags choose error, warning or information. Returns IDOK.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
