@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SpyRenderers.h"
-#include "graphics/ImageRecord.h"
+#include "graphics/ImageRes.h"
 
 namespace Engine {
 namespace {
@@ -20,6 +20,9 @@ public:
     }
     bool IsUploaded() const override { return true; }
     bool Upload() override { return true; }
+    bool CreateBlank(int, int) override { return false; }
+    bool LoadCompressedFile(const std::string&, int, int) override { return false; }
+    bool LoadDecodedFile(const std::string&, int, int) override { return false; }
 };
 
 class TexturedImage : public TestImage {
@@ -60,15 +63,15 @@ TEST(ImageTest, ScaledSizeFollowsTheRecord) {
     for (const Case& c : cases) {
         TestImage image;
         image.SetSize(100, 60);
-        ImageRecord record;
-        record.width = c.recordWidth;
-        record.iPhoneSpecific = c.iPhoneSpecific;
-        record.iPhoneScale = c.iPhoneScale;
+        ImageRes record;
+        record.mW = c.recordWidth;
+        record.mIPhoneSpecific = c.iPhoneSpecific;
+        record.mIPhoneScale = c.iPhoneScale;
         if (c.hasRecord) image.SetResourceRecord(&record);
         EXPECT_FLOAT_EQ(image.GetScaledWidth(), c.scaledWidth) << c.what;
         EXPECT_EQ(image.GetPixelWidth(), c.pixelWidth) << c.what;
         EXPECT_EQ(image.GetPixelHeight(), c.pixelHeight) << c.what;
-        EXPECT_FLOAT_EQ(record.width, c.storedWidth) << c.what;
+        EXPECT_FLOAT_EQ(record.mW, c.storedWidth) << c.what;
     }
 }
 
@@ -106,7 +109,7 @@ TEST(ImageTest, TexCoordsFollowTheAtlasPlacementAndTheTexture) {
 TEST(ImageTest, ReleaseEmptiesTheImageButKeepsTheAtlasPlacement) {
     TexturedImage image;
     image.texture = std::make_shared<FakeTexture>(128, 64, 0);
-    ImageRecord record;
+    ImageRes record;
     image.SetResourceRecord(&record);
     image.SetPaths("a.png", "a_alpha.png");
     image.SetStageCount(1);

@@ -1,0 +1,42 @@
+#pragma once
+// A decoded picture: width x height 32-bit words 0xAARRGGBB (memory order
+// B, G, R, A), rows top to bottom. The image owns its pixels until a caller
+// takes them over.
+#include <cstdint>
+#include <memory>
+
+namespace ImageLib {
+
+class Image {
+public:
+    // Sides above this are refused by every decoder: no device texture is
+    // larger, and a small file could otherwise ask for gigabytes.
+    static constexpr int kMaxSide = 16384;
+
+    // A new image, or null when a side is not in 1..kMaxSide, the byte count
+    // does not fit in 32 bits, or memory runs out. `zeroed` clears the pixels
+    // for decoders that may leave some of them unwritten.
+    static std::unique_ptr<Image> Create(int width, int height, bool zeroed);
+
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int GetWidth() const { return mWidth; }
+    int GetHeight() const { return mHeight; }
+    // Null once the pixels have been taken over.
+    uint32_t* GetBits() { return mBits.get(); }
+    const uint32_t* GetBits() const { return mBits.get(); }
+    // Hands the pixel array to the caller; the image keeps its size but no
+    // pixels.
+    std::unique_ptr<uint32_t[]> TakeBits() { return std::move(mBits); }
+
+private:
+    Image(int width, int height, std::unique_ptr<uint32_t[]> bits);
+
+    int32_t mWidth;
+    int32_t mHeight;
+    std::unique_ptr<uint32_t[]> mBits;
+};
+
+}  // namespace ImageLib

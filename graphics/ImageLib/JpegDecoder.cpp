@@ -1,0 +1,162 @@
+// JPEG through libjpeg. The library leaves by longjmp on errors, so the
+// functions that call into it hold no objects with destructors; the caller
+// owns the decompressor and destroys it whichever way they return.
+#include <cstdio>
+// The library headers need FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdint>
+
+#include "graphics/ImageLib/ImageLib.h"
+#include "graphics/ImageLib/PakFileReader.h"
+
+namespace ImageLib {
+
+namespace {
+
+constexpr size_t kChunk = 4096;
+
+struct JumpingErrors {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+void ExitWithMessage(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    longjmp(reinterpret_cast<JumpingErrors*>(cinfo->err)->jump, 1);
+}
+
+struct PakSource {
+    jpeg_source_mgr manager;
+    PakFileReader* file;
+    bool anyRead;
+    JOCTET buffer[kChunk];
+};
+
+void InitSource(j_decompress_ptr) {}
+
+// A file that ends early gets an end-of-image marker, so what arrived still
+// decodes; an empty file is an error.
+boolean FillInput(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<PakSource*>(cinfo->src);
+    size_t count = source->file->ReadSome(source->buffer, kChunk);
+    if (count == 0) {
+        if (!source->anyRead) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        count = 2;
+    }
+    source->anyRead = true;
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = count;
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr* source = cinfo->src;
+    while (count > static_cast<long>(source->bytes_in_buffer)) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        FillInput(cinfo);
+    }
+    source->next_input_byte += count;
+    source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+struct JpegState {
+    jpeg_decompress_struct cinfo;
+    JumpingErrors errors;
+    PakSource source;
+    bool created;
+};
+
+// Reads the header and starts decompression; refuses any colour layout but
+// grey and RGB, and sides beyond the image limit before the library
+// allocates for them.
+bool StartDecompress(JpegState* state) {
+    j_decompress_ptr cinfo = &state->cinfo;
+    cinfo->err = jpeg_std_error(&state->errors.manager);
+    state->errors.manager.error_exit = ExitWithMessage;
+    if (setjmp(state->errors.jump)) return false;
+    jpeg_create_decompress(cinfo);
+    state->created = true;
+
+    state->source.manager.init_source = InitSource;
+    state->source.manager.fill_input_buffer = FillInput;
+    state->source.manager.skip_input_data = SkipInput;
+    state->source.manager.resync_to_restart = jpeg_resync_to_restart;
+    state->source.manager.term_source = TermSource;
+    state->source.manager.next_input_byte = nullptr;
+    state->source.manager.bytes_in_buffer = 0;
+    cinfo->src = &state->source.manager;
+
+    jpeg_read_header(cinfo, TRUE);
+    if (cinfo->image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
+        cinfo->image_height > static_cast<JDIMENSION>(Image::kMaxSide))
+        return false;
+    if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB) return false;
+    jpeg_start_decompress(cinfo);
+    return cinfo->output_components == 1 || cinfo->output_components == 3;
+}
+
+bool ReadScanlines(JpegState* state, uint32_t* bits) {
+    j_decompress_ptr cinfo = &state->cinfo;
+    if (setjmp(state->errors.jump)) return false;
+    const JDIMENSION width = cinfo->output_width;
+    const int components = cinfo->output_components;
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 width * components, 1);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION y = cinfo->output_scanline;
+        if (jpeg_read_scanlines(cinfo, row, 1) != 1) return false;
+        uint32_t* out = bits + static_cast<size_t>(y) * width;
+        const JSAMPLE* in = row[0];
+        if (components == 1) {
+            for (JDIMENSION x = 0; x < width; ++x) out[x] = 0xFF000000u | in[x] * 0x010101u;
+        } else {
+            for (JDIMENSION x = 0; x < width; ++x, in += 3)
+                out[x] = 0xFF000000u | (in[0] << 16) | (in[1] << 8) | in[2];
+        }
+    }
+    return true;
+}
+
+class JpegStateOwner {
+public:
+    explicit JpegStateOwner(PakFileReader& file) : mState(new JpegState{}) {
+        mState->source.file = &file;
+    }
+    ~JpegStateOwner() {
+        if (mState->created) jpeg_destroy_decompress(&mState->cinfo);
+        delete mState;
+    }
+    JpegStateOwner(const JpegStateOwner&) = delete;
+    JpegStateOwner& operator=(const JpegStateOwner&) = delete;
+    JpegState* Get() { return mState; }
+
+private:
+    JpegState* mState;
+};
+
+}  // namespace
+
+std::unique_ptr<Image> ReadJpeg(const std::string& path) {
+    PakFileReader file(path);
+    if (!file.IsOpen()) return nullptr;
+    JpegStateOwner owner(file);
+    JpegState* state = owner.Get();
+    if (!StartDecompress(state)) return nullptr;
+
+    std::unique_ptr<Image> image =
+        Image::Create(static_cast<int>(state->cinfo.output_width),
+                      static_cast<int>(state->cinfo.output_height), false);
+    if (!image || !ReadScanlines(state, image->GetBits())) return nullptr;
+    return image;
+}
+
+}  // namespace ImageLib
