@@ -1,0 +1,71 @@
+#include "app/win32/WinSystem.h"
+
+#include <cstdlib>
+
+#include "app/IApplication.h"
+#include "app/ICursorManager.h"
+#include "app/IMainLoop.h"
+#include "app/IMusicInterface.h"
+#include "app/ISoundManager.h"
+#include "app/InputManager.h"
+#include "app/win32/WinServices.h"
+#include "graphics/GraphicsServices.h"
+#include "graphics/Renderer.h"
+
+namespace Engine {
+
+namespace {
+
+// Constant-initialised, so it outlives every other static; the locator in it
+// is released by ReleaseGlobalSystem instead, before those statics go.
+std::shared_ptr<WinSystem> gSystem;
+
+void ReleaseGlobalSystem() {
+    gSystem.reset();
+}
+
+const bool gSystemMade = [] {
+    gSystem = std::make_shared<WinSystem>();
+    System::SetInstance(gSystem.get());
+    return true;
+}();
+
+std::shared_ptr<OSServices> MakeWinServices() {
+    auto services = std::make_shared<WinServices>();
+    services->SetGroupRefreshQuery([] {
+        const std::shared_ptr<IApplication> application = System::GetApplication();
+        return application && application->IsRefreshingGroups();
+    });
+    return services;
+}
+
+template <class Service>
+std::shared_ptr<Service> Make(const std::function<std::shared_ptr<Service>()>& factory) {
+    return factory ? factory() : nullptr;
+}
+
+}  // namespace
+
+void WinSystem::CreatePlatformServices() {
+    mOSServices = mFactories.createOSServices ? mFactories.createOSServices() : MakeWinServices();
+    mInputManager = Make(mFactories.createInputManager);
+    if (mInputManager && !mInputManager->HasMouse() && mInputManager->HasTouchScreen())
+        mInputManager->SetTouchMode(3);
+    mCursorManager = Make(mFactories.createCursorManager);
+    mMainLoop = Make(mFactories.createMainLoop);
+    mMusicInterface = Make(mFactories.createMusicInterface);
+    mSoundManager = Make(mFactories.createSoundManager);
+    mRenderer = ChooseRenderer(mArgc, mArgv, mFactories.renderers);
+    SetCurrentRenderer(mRenderer);
+}
+
+int32_t RunSystem(int32_t argc, char** argv, int32_t gameNumber) {
+    (void)gSystemMade;
+    const int32_t result = gSystem ? gSystem->RunApplication(argc, argv, gameNumber) : -1;
+    // Registered after the run, so at exit the locator and whatever services
+    // it still holds go before the statics those services use.
+    std::atexit(ReleaseGlobalSystem);
+    return result;
+}
+
+}  // namespace Engine
