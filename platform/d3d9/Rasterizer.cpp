@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3d9/PixelMath.h"
+
 namespace SoftD3D {
 namespace {
 
@@ -17,17 +19,8 @@ int Channel(uint32_t argb, int i) {
     return int((argb >> (24 - 8 * i)) & 0xFF);
 }
 
-uint32_t Pack(const int (&c)[4]) {
-    return (uint32_t(c[0]) << 24) | (uint32_t(c[1]) << 16) | (uint32_t(c[2]) << 8) | uint32_t(c[3]);
-}
-
 void Unpack(uint32_t argb, int (&c)[4]) {
     for (int i = 0; i < 4; ++i) c[i] = Channel(argb, i);
-}
-
-// a * b / 255, rounded to nearest.
-int Mul255(int a, int b) {
-    return (a * b + 127) / 255;
 }
 
 int Combine(DWORD op, int a, int b) {
@@ -48,27 +41,6 @@ int Combine(DWORD op, int a, int b) {
             return std::max(0, a - b);
         default:  // SELECTARG1; operations not offered act as it
             return a;
-    }
-}
-
-bool Compare(DWORD func, int value, int reference) {
-    switch (func) {
-        case D3DCMP_NEVER:
-            return false;
-        case D3DCMP_LESS:
-            return value < reference;
-        case D3DCMP_EQUAL:
-            return value == reference;
-        case D3DCMP_LESSEQUAL:
-            return value <= reference;
-        case D3DCMP_GREATER:
-            return value > reference;
-        case D3DCMP_NOTEQUAL:
-            return value != reference;
-        case D3DCMP_GREATEREQUAL:
-            return value >= reference;
-        default:
-            return true;
     }
 }
 
@@ -102,13 +74,6 @@ int BlendFactor(DWORD factor, int channel, const int (&src)[4], const int (&dst)
         default:  // ONE, and the factors not offered
             return 255;
     }
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-int64_t CeilDiv(int64_t a, int64_t b) {
-    return -FloorDiv(-a, b);
 }
 
 bool Usable(double v) {
@@ -202,6 +167,7 @@ void Rasterizer::Prepare() {
                          : TextureSampler();
         stageCount_ = int(s) + 1;
     }
+    PrepareFast();
 }
 
 Rasterizer::Vertex Rasterizer::Fetch(const uint8_t* data) const {
@@ -458,6 +424,10 @@ void Rasterizer::FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     }
 
     double invArea = 1.0 / double(area);
+    if (fast_.enabled) {
+        FillSpans(v, rowStart, stepX, stepY, bias, px0, px1, py0, py1, invArea, minify[0]);
+        return;
+    }
     double color[4];
     double uv[8][2] = {};
     for (int64_t py = py0; py <= py1; ++py) {

@@ -49,7 +49,32 @@ private:
         TextureSampler sampler;
     };
 
+    // The common 2-D case drawn span by span with the shading resolved once
+    // per draw: stage 0 at most, selecting or modulating the diffuse colour
+    // and a 32-bit texture. It covers the same pixels and shades them with
+    // the same arithmetic as the general path; only texture positions are
+    // stepped along the span (in fixed point, 2^-40 texel) instead of being
+    // recomputed for each pixel.
+    struct FastShade {
+        enum Source { kDiffuse, kTexel, kModulate };
+        enum BlendKind { kWrite, kAlphaBlend, kOtherBlend };
+        bool enabled = false;
+        Source color = kDiffuse;
+        Source alpha = kDiffuse;
+        bool readsTexture = false;
+        UINT texSet = 0;
+        BlendKind blend = kWrite;
+        bool alphaTest = false;
+        DWORD alphaFunc = D3DCMP_ALWAYS;
+        int alphaRef = 0;
+        bool opaqueTarget = false;
+    };
+
     void Prepare();
+    void PrepareFast();
+    void FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart)[3],
+                   const int64_t (&stepX)[3], const int64_t (&stepY)[3], const int64_t (&bias)[3],
+                   int64_t px0, int64_t px1, int64_t py0, int64_t py1, double invArea, bool minify);
     Vertex Fetch(const uint8_t* v) const;
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
     void DrawLine(const Vertex& a, const Vertex& b, bool lastPixel);
@@ -70,6 +95,7 @@ private:
     double transform_[4][4];
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     Stage stages_[kMaxStages];
+    FastShade fast_;
     int stageCount_ = 0;
     bool lighting_ = false;
 };

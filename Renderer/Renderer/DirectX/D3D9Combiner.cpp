@@ -1,0 +1,42 @@
+#include "Renderer/Renderer/DirectX/D3D9Combiner.h"
+
+#include "Renderer/Renderer/DirectX/D3D9Renderer.h"
+
+namespace Engine {
+
+void D3D9Combiner::SetInputs(Material* first, Material* second, int colorMode, int alphaMode) {
+    mFirstInput = first;
+    mSecondInput = second;
+    mColorMode = colorMode;
+    mAlphaMode = alphaMode;
+}
+
+bool D3D9Combiner::ApplyToStage(int stage) {
+    const std::shared_ptr<D3D9Renderer> renderer = GetCurrentD3D9Renderer();
+    if (mFirstInput == nullptr || mSecondInput == nullptr || !renderer) return false;
+    const int second = stage + mFirstInput->GetStageCount() + 1;
+    mFirstInput->ApplyToStage(stage);
+    mSecondInput->ApplyToStage(second);
+    renderer->SetActiveTextureStage(second);
+    renderer->SetMinFilter(kFilterLinear);
+    renderer->SetMagFilter(kFilterLinear);
+    renderer->SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    if (mColorMode >= kOpModulate && mColorMode <= kOpSelectTexture)
+        renderer->SetColorOp(mColorMode);
+    switch (mAlphaMode) {
+        case 0:
+            renderer->SetAlphaOp(kOpSelectIncoming);
+            break;
+        case 1:
+            renderer->SetAlphaOp(kOpSelectTexture);
+            break;
+        case 2:
+            renderer->SetAlphaOp(kOpModulate);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+// The texture behind a Direct3D image, shared by the Direct3D devices: pixels
+// waiting in memory (a 32-bit ARGB buffer) until Upload moves them into a
+// device texture. A texture holds either a waiting buffer or a device texture
+// (or neither): whatever fills the buffer first releases the device texture,
+// and a successful upload frees the buffer.
+//
+// Threading: creation, filling, upload and release may run on the loader
+// thread; each holds the renderer's device lock (RendererLock).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "graphics/ImageTexture.h"
+
+namespace Engine {
+
+class D3DTexture : public ImageTexture {
+public:
+    ~D3DTexture() override;
+
+    // Decodes the file (LoadImagePixels) into a new waiting buffer and
+    // uploads it; false when (width, height) fails the size test or the file
+    // does not decode.
+    bool LoadDecodedFile(const std::string& path, int width, int height) override;
+    // Back to the empty state: no device texture, no buffer, 1 x 1.
+    virtual void ReleaseDeviceTexture() = 0;
+
+    // Takes the caller's buffer of width x height pixels as the waiting
+    // pixels (the caller's pointer is cleared); false when the size test
+    // fails, and the caller keeps the buffer.
+    bool AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int width, int height);
+
+    bool HasPixelBuffer() const { return mPixels != nullptr; }
+    // Renderer frame of the last AccountTextureUse (frame statistics).
+    int GetLastUsedFrame() const { return mLastUsedFrame; }
+    void SetLastUsedFrame(int frame) { mLastUsedFrame = frame; }
+
+protected:
+    // Releases an uploaded device texture before the buffer is refilled.
+    virtual void DiscardDeviceTexture() = 0;
+
+    std::unique_ptr<uint32_t[]> mPixels;  // width x height, or null
+    int mLastUsedFrame = 0;
+};
+
+}  // namespace Engine
