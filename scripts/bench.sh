@@ -9,6 +9,9 @@ build="$root/build/bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+# The renderer benchmarks need no display.
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for exe in "$build"/bench/bench_*; do names+=("$(basename "$exe" | sed 's/^bench_//')"); done
