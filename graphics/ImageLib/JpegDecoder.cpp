@@ -99,29 +99,23 @@ bool StartDecompress(JpegState* state) {
     if (cinfo->image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
         cinfo->image_height > static_cast<JDIMENSION>(Image::kMaxSide))
         return false;
+    if (cinfo->num_components != 1 && cinfo->num_components != 3) return false;
     if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB) return false;
+    // libjpeg-turbo writes grey and RGB alike as B, G, R, 0xFF bytes, which
+    // are the image's 0xAARRGGBB words: rows go straight into the pixels.
+    cinfo->out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(cinfo);
-    return cinfo->output_components == 1 || cinfo->output_components == 3;
+    return cinfo->output_components == 4;
 }
 
 bool ReadScanlines(JpegState* state, uint32_t* bits) {
     j_decompress_ptr cinfo = &state->cinfo;
     if (setjmp(state->errors.jump)) return false;
     const JDIMENSION width = cinfo->output_width;
-    const int components = cinfo->output_components;
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 width * components, 1);
     while (cinfo->output_scanline < cinfo->output_height) {
-        const JDIMENSION y = cinfo->output_scanline;
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1) return false;
-        uint32_t* out = bits + static_cast<size_t>(y) * width;
-        const JSAMPLE* in = row[0];
-        if (components == 1) {
-            for (JDIMENSION x = 0; x < width; ++x) out[x] = 0xFF000000u | in[x] * 0x010101u;
-        } else {
-            for (JDIMENSION x = 0; x < width; ++x, in += 3)
-                out[x] = 0xFF000000u | (in[0] << 16) | (in[1] << 8) | in[2];
-        }
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(bits + static_cast<size_t>(cinfo->output_scanline) * width);
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
     }
     return true;
 }
