@@ -1,24 +1,28 @@
 // The reference game-like frame at 1024 x 768 through the Direct3D 9
-// renderer on the software device: a full-screen background, 500
+// renderer on the software device, and the same frame through the Direct3D 8
+// renderer on its adapter over that device: a full-screen background, 500
 // alpha-blended 64 x 64 sprites and 2,000 glyphs (8 x 12 quads from a font
-// sheet, 50 lines of 40), all blended. Its peer is a plain memcpy of the
-// bytes the frame touches (each drawn pixel reads a texel and the target and
-// writes the target; the clear writes every pixel once): the memory-bandwidth
-// bound. Goal: 60 frames per second on one core.
+// sheet, 50 lines of 40), all blended. The Direct3D 9 frame's peer is a plain
+// memcpy of the bytes the frame touches (each drawn pixel reads a texel and
+// the target and writes the target; the clear writes every pixel once): the
+// memory-bandwidth bound. The Direct3D 8 frame is measured against the
+// Direct3D 9 frame. Goal: 60 frames per second on one core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
-#include "Renderer/Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/Renderer/DirectX8/D3D8Module.h"
 #include "app/win32/OsWinData.h"
 #include "bench/BenchRatioReporter.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/Image.h"
+#include "graphics/Renderer.h"
 
 namespace {
 
@@ -48,9 +52,9 @@ uint32_t NextRandom(uint32_t& state) {
     return state >> 8;
 }
 
-// Everything a frame draws, made once.
+// Everything a frame draws, made once, on the renderer `create` makes.
 struct Scene {
-    std::shared_ptr<D3D9Renderer> renderer;
+    std::shared_ptr<Renderer> renderer;
     std::shared_ptr<Image> background;
     std::vector<std::shared_ptr<Image>> sprites;
     std::shared_ptr<Image> sheet;
@@ -58,10 +62,11 @@ struct Scene {
     std::vector<uint32_t> spriteColor;
     std::vector<std::vector<ImageQuad>> lines;
 
-    bool Make() {
+    bool Make(std::shared_ptr<Renderer> (*create)()) {
         RegisterDirect3D9Module();
+        RegisterDirect3D8Module();
         SetGameSize(kWidth, kHeight);
-        renderer = std::dynamic_pointer_cast<D3D9Renderer>(CreateD3D9Renderer());
+        renderer = create();
         if (!renderer) return false;
         SetCurrentRenderer(renderer);
         static int window;
@@ -142,10 +147,10 @@ struct Scene {
     }
 };
 
-void BM_RenderFrame(benchmark::State& state) {
+void RenderFrames(benchmark::State& state, std::shared_ptr<Renderer> (*create)()) {
     Scene scene;
-    if (!scene.Make()) {
-        state.SkipWithError("no Direct3D 9 device");
+    if (!scene.Make(create)) {
+        state.SkipWithError("no Direct3D device");
         return;
     }
     for (auto _ : state) {
@@ -157,6 +162,14 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(state.iterations() * kFrameBytes);
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    RenderFrames(state, CreateD3D9Renderer);
+}
+
+void BM_RenderFrameD3D8(benchmark::State& state) {
+    RenderFrames(state, CreateD3D8Renderer);
 }
 
 void BM_MemcpyFrameBytes(benchmark::State& state) {
@@ -172,6 +185,7 @@ void BM_MemcpyFrameBytes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameD3D8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MemcpyFrameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
@@ -183,6 +197,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_RenderFrame/real_time", "BM_MemcpyFrameBytes/real_time",
                         "frame time against copying its bytes; goal 60 fps, 16.7 ms a frame");
+    reporter.PrintRatio("BM_RenderFrameD3D8/real_time", "BM_RenderFrame/real_time",
+                        "the same frame through Direct3D 8 against Direct3D 9");
+    const double d3d9 = reporter.Time("BM_RenderFrame/real_time");
+    const double d3d8 = reporter.Time("BM_RenderFrameD3D8/real_time");
+    if (d3d9 > 0 && d3d8 > 0)
+        std::printf("frames per second: Direct3D 9 %.1f, Direct3D 8 %.1f\n", 1000.0 / d3d9,
+                    1000.0 / d3d8);
     benchmark::Shutdown();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
 #include "Renderer/Renderer/DirectX/D3D9Renderer.h"
 #include "Renderer/Renderer/DirectX/D3D9Texture.h"
-#include "Renderer/Renderer/DirectX/Direct3DLibrary.h"
+#include "Renderer/Renderer/DirectXCommon/Direct3DLibrary.h"
 #include "app/win32/OsWinData.h"
 #include "graphics/GraphicsServices.h"
 #include "platform/d3d9/D3D9Hooks.h"

@@ -1,23 +1,9 @@
 #pragma once
-// The Direct3D 9 combiner: the first input on the given stage, the second on
-// the stages after it, combined by the colour and alpha modes.
-#include "graphics/Combiner.h"
+// The Direct3D 9 combiner: the shared Direct3D combiner (D3DCombiner.h).
+#include "Renderer/Renderer/DirectXCommon/D3DCombiner.h"
 
 namespace Engine {
 
-class D3D9Combiner : public Combiner {
-public:
-    void Release() override {}
-    // False until both inputs are set.
-    bool ApplyToStage(int stage) override;
-
-    // Colour modes 0..4 are the texture operations (modulate, add, subtract,
-    // the incoming colour, the texture); alpha modes 0 the incoming alpha,
-    // 1 the texture's, 2 their product. Other modes leave the stage as it is.
-    void SetInputs(Material* first, Material* second, int colorMode, int alphaMode);
-
-private:
-    int mAlphaMode = 0;
-};
+class D3D9Combiner : public D3DCombiner {};
 
 }  // namespace Engine

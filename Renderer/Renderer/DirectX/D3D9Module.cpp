@@ -1,7 +1,7 @@
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
 
 #include "Renderer/Renderer/DirectX/D3D9Renderer.h"
-#include "Renderer/Renderer/DirectX/Direct3DLibrary.h"
+#include "Renderer/Renderer/DirectXCommon/Direct3DLibrary.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/WinModules.h"
 

@@ -1,4 +1,4 @@
-#include "Renderer/Renderer/DirectX/Direct3DLibrary.h"
+#include "Renderer/Renderer/DirectXCommon/Direct3DLibrary.h"
 
 #include "platform/win32/WinModules.h"
 

@@ -1,4 +1,4 @@
-#include "Renderer/Renderer/DirectX/D3DTexture.h"
+#include "Renderer/Renderer/DirectXCommon/D3DTexture.h"
 
 #include "graphics/ImagePixels.h"
 #include "graphics/RendererLock.h"

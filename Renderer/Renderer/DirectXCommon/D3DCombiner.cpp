@@ -1,18 +1,18 @@
-#include "Renderer/Renderer/DirectX/D3D9Combiner.h"
+#include "Renderer/Renderer/DirectXCommon/D3DCombiner.h"
 
-#include "Renderer/Renderer/DirectX/D3D9Renderer.h"
+#include "Renderer/Renderer/DirectXCommon/D3DRenderer.h"
 
 namespace Engine {
 
-void D3D9Combiner::SetInputs(Material* first, Material* second, int colorMode, int alphaMode) {
+void D3DCombiner::SetInputs(Material* first, Material* second, int colorMode, int alphaMode) {
     mFirstInput = first;
     mSecondInput = second;
     mColorMode = colorMode;
     mAlphaMode = alphaMode;
 }
 
-bool D3D9Combiner::ApplyToStage(int stage) {
-    const std::shared_ptr<D3D9Renderer> renderer = GetCurrentD3D9Renderer();
+bool D3DCombiner::ApplyToStage(int stage) {
+    const std::shared_ptr<D3DRenderer> renderer = GetCurrentD3DRenderer();
     if (mFirstInput == nullptr || mSecondInput == nullptr || !renderer) return false;
     const int second = stage + mFirstInput->GetStageCount() + 1;
     mFirstInput->ApplyToStage(stage);

@@ -1,9 +1,9 @@
-#include "Renderer/Renderer/DirectX/D3D9Image.h"
+#include "Renderer/Renderer/DirectXCommon/D3DImage.h"
 
-#include "Renderer/Renderer/DirectX/D3D9Renderer.h"
-#include "Renderer/Renderer/DirectX/D3D9Texture.h"
+#include "Renderer/Renderer/DirectXCommon/D3DRenderer.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/ImagePixels.h"
+#include "graphics/Renderer.h"
 #include "graphics/RendererLock.h"
 
 namespace Engine {
@@ -26,7 +26,9 @@ bool RendererSupportsAnySize() {
 
 }  // namespace
 
-std::unique_ptr<uint32_t[]> D3D9Image::MakeCheckerboard() {
+D3DImage::~D3DImage() = default;
+
+std::unique_ptr<uint32_t[]> D3DImage::MakeCheckerboard() {
     std::unique_ptr<uint32_t[]> pixels(new uint32_t[kCheckerSide * kCheckerSide]);
     for (int row = 0; row < kCheckerSide; ++row)
         for (int column = 0; column < kCheckerSide; ++column)
@@ -35,13 +37,13 @@ std::unique_ptr<uint32_t[]> D3D9Image::MakeCheckerboard() {
     return pixels;
 }
 
-D3D9Texture* D3D9Image::Texture() const {
-    return dynamic_cast<D3D9Texture*>(mTexture.get());
+void D3DImage::Release() {
+    mTexture.reset();
 }
 
-bool D3D9Image::ApplyToStage(int stage) {
+bool D3DImage::ApplyToStage(int stage) {
     if (!mTexture) return false;
-    const std::shared_ptr<D3D9Renderer> renderer = GetCurrentD3D9Renderer();
+    const std::shared_ptr<D3DRenderer> renderer = GetCurrentD3DRenderer();
     if (!renderer) return false;
     renderer->SetActiveTextureStage(stage + 1);
     renderer->SetMaterial(nullptr);
@@ -56,7 +58,43 @@ bool D3D9Image::ApplyToStage(int stage) {
     return true;
 }
 
-bool D3D9Image::LoadFromFile(const std::string& colorPath, const std::string& alphaPath) {
+std::shared_ptr<ImageTexture> D3DImage::AcquireTexture(int width, int height) {
+    const std::shared_ptr<D3DTexture> texture = ReplaceTexture();
+    if (texture && !texture->CreateBlank(width, height)) mTexture.reset();
+    return mTexture;
+}
+
+std::shared_ptr<ImageTexture> D3DImage::GetTexture() {
+    if (mTexture) mTexture->Upload();
+    return mTexture;
+}
+
+bool D3DImage::SetTexture(std::shared_ptr<ImageTexture> texture) {
+    if (texture == mTexture) return true;
+    std::shared_ptr<D3DTexture> own = std::dynamic_pointer_cast<D3DTexture>(texture);
+    if (texture && !own) return false;
+    mTextureCurrent = own && own->IsUploaded() ? 1 : 0;
+    mTexture = std::move(own);
+    return true;
+}
+
+std::shared_ptr<D3DTexture> D3DImage::ReplaceTexture() {
+    const std::shared_ptr<Renderer> renderer = GetCurrentRenderer();
+    if (!renderer) return nullptr;
+    mTexture.reset();
+    mTexture = std::dynamic_pointer_cast<D3DTexture>(renderer->CreateTexture());
+    return mTexture;
+}
+
+bool D3DImage::AccountTextureUse(int frame, int& statA, int& statB) {
+    if (!mTexture || !mTexture->IsUploaded() || mTexture->GetLastUsedFrame() == frame) return false;
+    mTexture->SetLastUsedFrame(frame);
+    statA += mTexture->GetByteSize();
+    if (mTexture.use_count() > 1) statB += 1;
+    return true;
+}
+
+bool D3DImage::LoadFromFile(const std::string& colorPath, const std::string& alphaPath) {
     int width = 0, height = 0;
     std::unique_ptr<uint32_t[]> pixels =
         LoadImageWithAlpha(colorPath, alphaPath, width, height, false);
@@ -73,10 +111,9 @@ bool D3D9Image::LoadFromFile(const std::string& colorPath, const std::string& al
         if (mTexture) {
             // Only the image's own rectangle of the shared texture is written:
             // a picture of another size would spill onto its neighbours.
-            D3D9Texture* texture = Texture();
-            if (texture == nullptr || width != mWidth || height != mHeight ||
-                !texture->WriteRegion(pixels.get(), width, height, mAtlasX, mAtlasY,
-                                      mRotatedInAtlas != 0))
+            if (width != mWidth || height != mHeight ||
+                !mTexture->WriteRegion(pixels.get(), width, height, mAtlasX, mAtlasY,
+                                       mRotatedInAtlas != 0))
                 return false;
             pixels.reset();
             mTextureCurrent = 1;
@@ -87,19 +124,18 @@ bool D3D9Image::LoadFromFile(const std::string& colorPath, const std::string& al
     }
 
     if (!mTexture || mTexture->IsUploaded()) ReplaceTexture();
-    D3D9Texture* texture = Texture();
-    if (texture == nullptr) return false;
+    if (!mTexture) return false;
     int textureWidth = width, textureHeight = height;
     if (!RendererSupportsAnySize()) {
         textureWidth = NextPowerOfTwo(width);
         textureHeight = NextPowerOfTwo(height);
     }
     if (textureWidth == width && textureHeight == height) {
-        if (!texture->AdoptPixels(pixels, width, height)) return false;
+        if (!mTexture->AdoptPixels(pixels, width, height)) return false;
         mTexCoords = Quad(0.0f, 0.0f, 1.0f, 1.0f);
     } else {
-        if (!texture->CreateBlank(textureWidth, textureHeight)) return false;
-        texture->WriteRegion(pixels.get(), width, height, 0, 0, false);
+        if (!mTexture->CreateBlank(textureWidth, textureHeight)) return false;
+        mTexture->WriteRegion(pixels.get(), width, height, 0, 0, false);
         pixels.reset();
     }
     mWidth = width;
@@ -109,17 +145,16 @@ bool D3D9Image::LoadFromFile(const std::string& colorPath, const std::string& al
     return result;
 }
 
-bool D3D9Image::Create(int width, int height) {
+bool D3DImage::Create(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     Release();
     if (!ReplaceTexture()) return false;
-    D3D9Texture* texture = Texture();
     const std::shared_ptr<Renderer> renderer = GetCurrentRenderer();
-    if (texture == nullptr || !renderer) return false;
+    if (!renderer) return false;
     const int maximum = renderer->GetMaxTextureSize();
     const int textureWidth = width < maximum ? NextPowerOfTwo(width) : maximum;
     const int textureHeight = height < maximum ? NextPowerOfTwo(height) : maximum;
-    if (!texture->CreateRenderTarget(textureWidth, textureHeight)) return false;
+    if (!mTexture->CreateRenderTarget(textureWidth, textureHeight)) return false;
     const float u = width <= maximum ? float(width) / float(textureWidth) : 1.0f;
     const float v = height <= maximum ? float(height) / float(textureHeight) : 1.0f;
     mTexCoords = Quad(0.0f, 0.0f, u, v);
@@ -131,7 +166,7 @@ bool D3D9Image::Create(int width, int height) {
     return true;
 }
 
-bool D3D9Image::SetPixels(int width, int height, const uint32_t* pixels) {
+bool D3DImage::SetPixels(int width, int height, const uint32_t* pixels) {
     if (pixels == nullptr || width <= 0 || height <= 0) return false;
     Release();
     int textureWidth = width, textureHeight = height;
@@ -140,9 +175,7 @@ bool D3D9Image::SetPixels(int width, int height, const uint32_t* pixels) {
         textureHeight = NextPowerOfTwo(height);
     }
     if (!AcquireTexture(textureWidth, textureHeight)) return false;
-    D3D9Texture* texture = Texture();
-    if (texture == nullptr || !texture->WriteRegion(pixels, width, height, 0, 0, false))
-        return false;
+    if (!mTexture->WriteRegion(pixels, width, height, 0, 0, false)) return false;
     // The image's corner of its texture; without it the image would draw
     // one texel stretched over its whole size.
     mTexCoords =
@@ -156,19 +189,16 @@ bool D3D9Image::SetPixels(int width, int height, const uint32_t* pixels) {
     return true;
 }
 
-bool D3D9Image::ReadPixels(int x, int y, int width, int height, uint32_t* buffer) {
-    D3D9Texture* texture = Texture();
-    return texture != nullptr && texture->ReadRegion(x, y, width, height, buffer);
+bool D3DImage::ReadPixels(int x, int y, int width, int height, uint32_t* buffer) {
+    return mTexture && mTexture->ReadRegion(x, y, width, height, buffer);
 }
 
-bool D3D9Image::BeginRenderTarget() {
-    D3D9Texture* texture = Texture();
-    return texture != nullptr && texture->GetFrameBuffer().Begin();
+bool D3DImage::BeginRenderTarget() {
+    return mTexture && mTexture->BeginRenderTarget();
 }
 
-bool D3D9Image::EndRenderTarget() {
-    D3D9Texture* texture = Texture();
-    return texture != nullptr && texture->GetFrameBuffer().End();
+bool D3DImage::EndRenderTarget() {
+    return mTexture && mTexture->EndRenderTarget();
 }
 
 }  // namespace Engine

@@ -3,7 +3,8 @@
 // waiting in memory (a 32-bit ARGB buffer) until Upload moves them into a
 // device texture. A texture holds either a waiting buffer or a device texture
 // (or neither): whatever fills the buffer first releases the device texture,
-// and a successful upload frees the buffer.
+// and a successful upload frees the buffer. The device classes add the
+// device texture and the render-target surfaces.
 //
 // Threading: creation, filling, upload and release may run on the loader
 // thread; each holds the renderer's device lock (RendererLock).
@@ -17,6 +18,9 @@ namespace Engine {
 
 class D3DTexture : public ImageTexture {
 public:
+    // Pixel-format code of a texture loaded from ".dds".
+    static constexpr int kFormatDxt5 = 13;
+
     ~D3DTexture() override;
 
     // Decodes the file (LoadImagePixels) into a new waiting buffer and
@@ -30,6 +34,22 @@ public:
     // pixels (the caller's pointer is cleared); false when the size test
     // fails, and the caller keeps the buffer.
     bool AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int width, int height);
+
+    // Copies a width x height block of ARGB pixels to (x, y), turned a
+    // quarter clockwise when `rotated`. Into the waiting buffer, or into the
+    // device texture through a lock of that block alone, so the rest of a
+    // shared atlas keeps its pixels. False for a render target, a compressed
+    // texture, a block that does not fit, or when neither exists.
+    virtual bool WriteRegion(const uint32_t* pixels, int width, int height, int x, int y,
+                             bool rotated) = 0;
+    // A width x height block at (x, y) as ARGB pixels, from the waiting
+    // buffer or from the device (render targets through a system-memory copy).
+    virtual bool ReadRegion(int x, int y, int width, int height, uint32_t* out) = 0;
+    // A power-of-two render target registered with the renderer.
+    virtual bool CreateRenderTarget(int width, int height) = 0;
+    // Draw into the texture between these; false when it is no render target.
+    virtual bool BeginRenderTarget() = 0;
+    virtual bool EndRenderTarget() = 0;
 
     bool HasPixelBuffer() const { return mPixels != nullptr; }
     // Renderer frame of the last AccountTextureUse (frame statistics).

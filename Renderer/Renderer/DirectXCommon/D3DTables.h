@@ -1,7 +1,8 @@
 #pragma once
-// The renderer interface's index codes as Direct3D 9 values. Each lookup
-// answers 0 for a code outside its table; the setters refuse such codes
-// before they reach a lookup.
+// The renderer interface's index codes as Direct3D values, shared by the
+// Direct3D 9 and 8 devices (version 8 has the same numbers, apart from the
+// blend-constant factors it lacks). Each lookup answers 0 for a code outside
+// its table; the setters refuse such codes before they reach a lookup.
 #include "platform/d3d9/D3D9Types.h"
 
 namespace Engine::D3DTables {
@@ -14,6 +15,13 @@ constexpr DWORD kBlendFactors[12] = {
     D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
     D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA,
     D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
+// Version 8 has no blend-constant factor: codes 10 and 11 give a value the
+// device refuses, leaving its blend state as it was.
+constexpr DWORD kNoBlendFactor = 0xFFFFFFFFu;
+constexpr DWORD kBlendFactors8[12] = {
+    D3DBLEND_ZERO,      D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,  D3DBLEND_INVSRCCOLOR,
+    D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,  D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA,
+    D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, kNoBlendFactor,     kNoBlendFactor};
 constexpr DWORD kWraps[2] = {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP};
 // Codes 0 and 1 both sample a point.
 constexpr DWORD kFilters[3] = {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_LINEAR};
@@ -51,6 +59,9 @@ constexpr DWORD TextureOp(int code) {
 }
 constexpr DWORD Blend(int code) {
     return Lookup(kBlendFactors, code);
+}
+constexpr DWORD Blend8(int code) {
+    return Lookup(kBlendFactors8, code);
 }
 constexpr DWORD Wrap(int code) {
     return Lookup(kWraps, code);

@@ -1,0 +1,10 @@
+#pragma once
+// The Direct3D 8 image: every operation is the shared Direct3D image's
+// (D3DImage.h), on the textures of the current renderer.
+#include "Renderer/Renderer/DirectXCommon/D3DImage.h"
+
+namespace Engine {
+
+class D3D8Image : public D3DImage {};
+
+}  // namespace Engine

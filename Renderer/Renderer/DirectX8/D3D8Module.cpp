@@ -1,0 +1,20 @@
+#include "Renderer/Renderer/DirectX8/D3D8Module.h"
+
+#include "Renderer/Renderer/DirectX8/D3D8Renderer.h"
+#include "Renderer/Renderer/DirectXCommon/Direct3DLibrary.h"
+#include "platform/d3d8/D3D8.h"
+#include "platform/win32/WinModules.h"
+
+namespace Engine {
+
+void RegisterDirect3D8Module() {
+    Platform::RegisterModule("d3d8.dll",
+                             {{"Direct3DCreate8", Platform::ModuleEntry(&Direct3DCreate8)}});
+}
+
+std::shared_ptr<Renderer> CreateD3D8Renderer() {
+    if (!LoadDirect3DLibrary("d3d8.dll")) return nullptr;
+    return std::make_shared<D3D8Renderer>();
+}
+
+}  // namespace Engine
