@@ -24,6 +24,15 @@ struct RendererDevices {
 
 enum class RendererSwitch { kNone, kNullRenderer, kOpenGl, kDirect3D9, kDirect3D8 };
 
+// Which device a renderer stands for. The default chain is Direct3D 9,
+// Direct3D 8, then the null renderer; OpenGL stands outside it.
+enum class RendererLink { kNone, kDirect3D9, kDirect3D8, kNullRenderer, kOpenGl };
+
+struct ChosenRenderer {
+    std::shared_ptr<Renderer> renderer;
+    RendererLink link = RendererLink::kNone;
+};
+
 // Splits every argument at blanks and compares each token exactly with the
 // four switches; the last match wins.
 RendererSwitch FindRendererSwitch(int argc, char** argv);
@@ -34,5 +43,13 @@ std::shared_ptr<Renderer> CreateDefaultRenderer(const RendererDevices& devices);
 // The switch's renderer. A switched device that cannot be made falls back to
 // the default chain, so the result is never empty.
 std::shared_ptr<Renderer> ChooseRenderer(int argc, char** argv, const RendererDevices& devices);
+// The same, with the device the renderer stands for.
+ChosenRenderer ChooseRendererAndLink(int argc, char** argv, const RendererDevices& devices);
+
+// What replaces a renderer whose device could not be created: the next link
+// of the default chain that can be made (Direct3D 9, then 8, then null), or
+// Direct3D 9 onwards after OpenGL. Empty after the null renderer, and after
+// a renderer of no known link.
+ChosenRenderer CreateRendererAfter(RendererLink failed, const RendererDevices& devices);
 
 }  // namespace Engine

@@ -134,15 +134,36 @@ void System::ReleaseMembers() {
     mMusicInterface.reset();
     mSoundManager.reset();
     mZoomManager.reset();
+    ReleaseRenderer();
+    if (mDebugConsole) {
+        if (Engine::GetDebugConsole() == mDebugConsole) Engine::SetDebugConsole(nullptr);
+        mDebugConsole.reset();
+    }
+}
+
+void System::ReleaseRenderer() {
     if (mRenderer) {
         mRenderer->DestroyDevice();
         if (GetCurrentRenderer() == mRenderer) SetCurrentRenderer(nullptr);
         mRenderer.reset();
     }
-    if (mDebugConsole) {
-        if (Engine::GetDebugConsole() == mDebugConsole) Engine::SetDebugConsole(nullptr);
-        mDebugConsole.reset();
-    }
+    mRendererLink = RendererLink::kNone;
+}
+
+std::shared_ptr<Renderer> System::FallBackRenderer() {
+    if (!mRenderer || mRendererLink == RendererLink::kNone ||
+        mRendererLink == RendererLink::kNullRenderer)
+        return nullptr;
+    // The failed renderer goes before the next is made: a Direct3D renderer
+    // frees the one Direct3D library when it goes, which by then would be
+    // the next renderer's.
+    const RendererLink failed = mRendererLink;
+    ReleaseRenderer();
+    ChosenRenderer next = CreateRendererAfter(failed, mFactories.renderers);
+    mRenderer = std::move(next.renderer);
+    mRendererLink = next.link;
+    SetCurrentRenderer(mRenderer);
+    return mRenderer;
 }
 
 std::shared_ptr<IApplication> System::GetApplication() {

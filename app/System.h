@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/RendererChoice.h"
 #include "app/ServiceFactories.h"
 #include "foundation/IProfileServices.h"
 
@@ -38,6 +39,13 @@ public:
     // then releases the members in a fixed order. Steps for empty members
     // are skipped.
     virtual void ReleaseServices();
+
+    // Window set-up could not create the renderer's device: the next link of
+    // the default chain (Direct3D 9, then 8, then null; Direct3D 9 onwards
+    // after OpenGL) whose renderer can be made becomes the renderer here and
+    // in the drawing code, and is returned. The old renderer is destroyed
+    // first. Empty, with the renderer kept, when no link is left.
+    std::shared_ptr<Renderer> FallBackRenderer();
 
     // Read by RunApplication and CreatePlatformServices; set before the run.
     void SetFactories(ServiceFactories factories) { mFactories = std::move(factories); }
@@ -82,6 +90,9 @@ protected:
     void PublishWidgetServices();
     // The release order of ReleaseServices, without the shutdown calls.
     void ReleaseMembers();
+    // Destroys the renderer's device and lets go of the renderer, also as
+    // the drawing code's current one.
+    void ReleaseRenderer();
 
     std::shared_ptr<IApplication> mApplication;
     std::shared_ptr<OSServices> mOSServices;
@@ -92,6 +103,8 @@ protected:
     std::shared_ptr<ISoundManager> mSoundManager;
     std::shared_ptr<IZoomManager> mZoomManager;
     std::shared_ptr<Renderer> mRenderer;
+    // The device mRenderer stands for; kNone for a renderer set otherwise.
+    RendererLink mRendererLink = RendererLink::kNone;
     std::shared_ptr<IResourceManager> mResourceManager;
     std::shared_ptr<ProfileManager> mProfileManager;
     // Nothing in this program makes one.

@@ -8,6 +8,7 @@
 #include "app/IMusicInterface.h"
 #include "app/ISoundManager.h"
 #include "app/InputManager.h"
+#include "app/win32/WinMainLoop.h"
 #include "app/win32/WinServices.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/Renderer.h"
@@ -53,9 +54,14 @@ void WinSystem::CreatePlatformServices() {
         mInputManager->SetTouchMode(3);
     mCursorManager = Make(mFactories.createCursorManager);
     mMainLoop = Make(mFactories.createMainLoop);
+    // The loop asks for the next renderer while the window's device fails.
+    if (auto loop = std::dynamic_pointer_cast<WinMainLoop>(mMainLoop))
+        loop->SetRendererFallback([this] { return FallBackRenderer(); });
     mMusicInterface = Make(mFactories.createMusicInterface);
     mSoundManager = Make(mFactories.createSoundManager);
-    mRenderer = ChooseRenderer(mArgc, mArgv, mFactories.renderers);
+    ChosenRenderer chosen = ChooseRendererAndLink(mArgc, mArgv, mFactories.renderers);
+    mRenderer = std::move(chosen.renderer);
+    mRendererLink = chosen.link;
     SetCurrentRenderer(mRenderer);
 }
 

@@ -13,7 +13,8 @@ public:
     // In order: OS services, input manager (touch mode 3 on a machine with a
     // touch screen and no mouse), cursor manager, main loop, music interface,
     // sound manager, then the renderer the command line chooses, which also
-    // becomes the drawing code's current renderer.
+    // becomes the drawing code's current renderer. A Windows main loop gets
+    // FallBackRenderer for a device that window set-up cannot create.
     void CreatePlatformServices() override;
 };
 
