@@ -76,6 +76,31 @@ int BlendFactor(DWORD factor, int channel, const int (&src)[4], const int (&dst)
     }
 }
 
+// Whether `op` of the two arguments gives back the current value whatever
+// it is: selecting it, or modulating it by white (x * 255 / 255 rounds to x).
+// A stage without a texture reads its texture as opaque white. The alpha
+// combines channel 0 only, which replicating the alpha leaves as it is.
+bool KeepsCurrent(DWORD op, DWORD arg1, DWORD arg2, bool noTexture, bool alpha) {
+    const DWORD currentModifiers =
+        alpha ? D3DTA_COMPLEMENT : DWORD(D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE);
+    auto isCurrent = [&](DWORD arg) {
+        return (arg & D3DTA_SELECTMASK) == D3DTA_CURRENT && !(arg & currentModifiers);
+    };
+    auto isWhite = [&](DWORD arg) {
+        return noTexture && (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE && !(arg & D3DTA_COMPLEMENT);
+    };
+    switch (op) {
+        case D3DTOP_SELECTARG1:
+            return isCurrent(arg1);
+        case D3DTOP_SELECTARG2:
+            return isCurrent(arg2);
+        case D3DTOP_MODULATE:
+            return (isCurrent(arg1) && isWhite(arg2)) || (isWhite(arg1) && isCurrent(arg2));
+        default:
+            return false;
+    }
+}
+
 bool Usable(double v) {
     return std::isfinite(v) && std::fabs(v) < kMaxScreen;
 }
@@ -118,6 +143,13 @@ Rasterizer::Rasterizer(const PipelineState& state, PixelSurface& target,
     Prepare();
 }
 
+bool Rasterizer::IsNoOpStage(const Stage& st) {
+    const bool noTexture = st.texture == nullptr;
+    const bool alphaKept = st.alphaOp == D3DTOP_DISABLE || st.alphaOp == 0 ||
+                           KeepsCurrent(st.alphaOp, st.alphaArg1, st.alphaArg2, noTexture, true);
+    return alphaKept && KeepsCurrent(st.colorOp, st.colorArg1, st.colorArg2, noTexture, false);
+}
+
 void Rasterizer::Prepare() {
     // world x view x projection, row vectors.
     const D3DMATRIX* chain[3] = {&state_.world, &state_.view, &state_.projection};
@@ -144,28 +176,31 @@ void Rasterizer::Prepare() {
 
     lighting_ = state_.Render(D3DRS_LIGHTING) != FALSE && !layout_.pretransformed;
 
+    // Stages that provably leave the current colour and alpha unchanged are
+    // dropped, so that unused stages left on MODULATE keep the fast path.
     stageCount_ = 0;
     for (DWORD s = 0; s < kMaxStages; ++s) {
         DWORD colorOp = state_.Stage(s, D3DTSS_COLOROP);
         if (colorOp == D3DTOP_DISABLE || colorOp == 0) break;
-        Stage& st = stages_[s];
+        Stage& st = stages_[stageCount_];
         st.colorOp = colorOp;
         st.colorArg1 = state_.Stage(s, D3DTSS_COLORARG1);
         st.colorArg2 = state_.Stage(s, D3DTSS_COLORARG2);
         st.alphaOp = state_.Stage(s, D3DTSS_ALPHAOP);
         st.alphaArg1 = state_.Stage(s, D3DTSS_ALPHAARG1);
         st.alphaArg2 = state_.Stage(s, D3DTSS_ALPHAARG2);
+        st.texture = textures_[s];
+        if (IsNoOpStage(st)) continue;
         st.texSet = state_.Stage(s, D3DTSS_TEXCOORDINDEX) & 0xFFFF;
         auto isTexture = [](DWORD arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; };
         st.readsTexture = isTexture(st.colorArg1) || isTexture(st.colorArg2) ||
                           isTexture(st.alphaArg1) || isTexture(st.alphaArg2);
         st.minFilter = state_.Sampler(s, D3DSAMP_MINFILTER);
         st.magFilter = state_.Sampler(s, D3DSAMP_MAGFILTER);
-        st.sampler = textures_[s]
-                         ? TextureSampler(textures_[s], state_.Sampler(s, D3DSAMP_ADDRESSU),
-                                          state_.Sampler(s, D3DSAMP_ADDRESSV))
-                         : TextureSampler();
-        stageCount_ = int(s) + 1;
+        st.sampler = st.texture ? TextureSampler(st.texture, state_.Sampler(s, D3DSAMP_ADDRESSU),
+                                                 state_.Sampler(s, D3DSAMP_ADDRESSV))
+                                : TextureSampler();
+        ++stageCount_;
     }
     PrepareFast();
 }

@@ -46,15 +46,16 @@ private:
         UINT texSet;
         bool readsTexture;
         DWORD minFilter, magFilter;
+        const PixelSurface* texture;  // level 0 of the stage's texture, or null
         TextureSampler sampler;
     };
 
     // The common 2-D case drawn span by span with the shading resolved once
-    // per draw: stage 0 at most, selecting or modulating the diffuse colour
-    // and a 32-bit texture. It covers the same pixels and shades them with
-    // the same arithmetic as the general path; only texture positions are
-    // stepped along the span (in fixed point, 2^-40 texel) instead of being
-    // recomputed for each pixel.
+    // per draw: one stage at most once the no-op stages are left out,
+    // selecting or modulating the diffuse colour and a 32-bit texture. It
+    // covers the same pixels and shades them with the same arithmetic as the
+    // general path; only texture positions are stepped along the span (in
+    // fixed point, 2^-40 texel) instead of being recomputed for each pixel.
     struct FastShade {
         enum Source { kDiffuse, kTexel, kModulate };
         enum BlendKind { kWrite, kAlphaBlend, kOtherBlend };
@@ -71,6 +72,9 @@ private:
     };
 
     void Prepare();
+    // True for a stage whose colour and alpha operations give back the
+    // current colour and alpha for every pixel; it can be left out.
+    static bool IsNoOpStage(const Stage& st);
     void PrepareFast();
     void FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart)[3],
                    const int64_t (&stepX)[3], const int64_t (&stepY)[3], const int64_t (&bias)[3],

@@ -11,8 +11,9 @@ namespace SoftD3D {
 
 void Rasterizer::PrepareFast() {
     fast_ = FastShade();
-    // Stage 0 arguments: the diffuse colour (which is also the current one at
-    // stage 0) or the texture, without modifiers.
+    // Arguments of the one stage left: the diffuse colour (which is also the
+    // current one there, the stages before it being no-ops) or the texture,
+    // without modifiers.
     enum Arg { kNone, kDiffuseArg, kTextureArg };
     auto classify = [](DWORD arg) {
         if (arg & ~D3DTA_SELECTMASK) return kNone;
@@ -52,8 +53,8 @@ void Rasterizer::PrepareFast() {
         }
         fast_.readsTexture = st.readsTexture;
         fast_.texSet = st.texSet;
-        if (st.readsTexture && textures_[0]) {
-            const D3DFORMAT format = textures_[0]->Format();
+        if (st.readsTexture && st.texture) {
+            const D3DFORMAT format = st.texture->Format();
             if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) return;
             if (st.texSet >= layout_.texSets) return;
         }
@@ -164,7 +165,7 @@ void Rasterizer::FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart
                     fixedStepV = hi > lo ? RoundToInt64(stepV * kFixedScale) : 0;
                 }
             }
-            const PixelSurface* texture = textures_[0];
+            const PixelSurface* texture = stages_[0].texture;
             const bool wrapOk =
                 (sampler.AddressU() != D3DTADDRESS_WRAP || (texWidth & (texWidth - 1)) == 0) &&
                 (sampler.AddressV() != D3DTADDRESS_WRAP || (texHeight & (texHeight - 1)) == 0);

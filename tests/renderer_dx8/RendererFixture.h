@@ -30,8 +30,8 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// Any non-null handle: no window resolver is installed, so the device
-// presents into memory.
+// A non-null handle that names no real window, so the device presents into
+// memory.
 inline HWND FakeWindow() {
     static int window;
     return &window;

@@ -24,8 +24,8 @@ using Engine::D3D9Image;
 using Engine::D3D9Renderer;
 using Engine::D3D9Texture;
 
-// Any non-null handle: no window resolver is installed, so the device
-// presents into memory.
+// A non-null handle that names no real window, so the device presents into
+// memory.
 inline HWND FakeWindow() {
     static int window;
     return &window;

@@ -3,11 +3,15 @@
 #include "Renderer/Renderer/DirectX8/D3D8Renderer.h"
 #include "Renderer/Renderer/DirectXCommon/Direct3DLibrary.h"
 #include "platform/d3d8/D3D8.h"
+#include "platform/d3d9/Presenter.h"
 #include "platform/win32/WinModules.h"
+#include "platform/win32/WinWindow.h"
 
 namespace Engine {
 
 void RegisterDirect3D8Module() {
+    // Devices present into the window behind their handle.
+    SoftD3D::SetWindowResolver([](HWND w) -> void* { return Platform::SdlWindowFromHandle(w); });
     Platform::RegisterModule("d3d8.dll",
                              {{"Direct3DCreate8", Platform::ModuleEntry(&Direct3DCreate8)}});
 }
