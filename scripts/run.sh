@@ -11,7 +11,7 @@ cmake --build "$build" -j "$(nproc)"
 
 game="$build/game/Runstead"
 if [ ! -x "$game" ]; then
-  echo "run.sh: there is no game program yet: only the framework foundation is built." >&2
+  echo "run.sh: there is no game program yet: only the framework is built." >&2
   exit 2
 fi
 cd "$root/data"

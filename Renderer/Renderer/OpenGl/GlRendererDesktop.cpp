@@ -9,7 +9,9 @@ GlRendererDesktop::GlRendererDesktop() {
     mTexEnvSources[3] = GL_SOURCE1_ALPHA;
     mBlendTable[kBlendConstant] = GL_CONSTANT_COLOR;
     mBlendTable[kBlendInvConstant] = GL_ONE_MINUS_CONSTANT_COLOR;
-    mWrapTable[kWrapClamp] = GL_CLAMP;
+    // Clamp repeats the edge texel, as Direct3D's clamp does; GL_CLAMP would
+    // blend the border colour into the outer half-texel of filtered images.
+    mWrapTable[kWrapClamp] = GL_CLAMP_TO_EDGE;
     mFramebufferTable[0] = GL_FRAMEBUFFER_EXT;
     mFramebufferTable[1] = GL_RENDERBUFFER_EXT;
     mFramebufferTable[2] = GL_DEPTH_ATTACHMENT_EXT;
