@@ -12,41 +12,23 @@
 // command stream at every texture change, so the second measures that cost.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "Renderer/Renderer/OpenGl/GlEntryPoints.h"
 #include "Renderer/Renderer/OpenGl/GlModule.h"
 #include "app/win32/OsWinData.h"
 #include "bench/BenchRatioReporter.h"
+#include "bench/ReferenceFrame.h"
 #include "graphics/GraphicsServices.h"
-#include "graphics/Image.h"
 #include "graphics/NullRenderer.h"
 #include "platform/win32/WinWindow.h"
 
 namespace {
 
 using namespace Engine;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr int kSprites = 500;
-constexpr int kSpriteSide = 64;
-constexpr int kSpriteKinds = 8;
-constexpr int kLines = 50;
-constexpr int kGlyphsPerLine = 40;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 12;
-constexpr int kSheetWidth = 256;
-constexpr int kSheetHeight = 96;
-
-uint32_t NextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
+using namespace ReferenceFrame;
 
 // The program's main window for "-gl", made once.
 HWND GlWindow() {
@@ -64,104 +46,23 @@ HWND GlWindow() {
     return window;
 }
 
-// Everything a frame draws, made once.
-struct Scene {
-    std::shared_ptr<Renderer> renderer;
-    std::shared_ptr<Image> background;
-    std::vector<std::shared_ptr<Image>> sprites;
-    std::shared_ptr<Image> sheet;
-    std::vector<float> spriteX, spriteY;
-    std::vector<std::vector<ImageQuad>> lines;
+// The frame on `device`, in the program's main window.
+bool MakeScene(Scene& scene, std::shared_ptr<Renderer> device) {
+    SetGameSize(kWidth, kHeight);
+    scene.renderer = std::move(device);
+    SetCurrentRenderer(scene.renderer);
+    OsWinData data(GlWindow());
+    if (!data.mWindow || !scene.renderer->CreateDevice(&data, kWidth, kHeight)) return false;
+    scene.renderer->SetVSync(false);
+    return scene.MakeImages();
+}
 
-    bool Make(std::shared_ptr<Renderer> device) {
-        SetGameSize(kWidth, kHeight);
-        renderer = std::move(device);
-        SetCurrentRenderer(renderer);
-        OsWinData data(GlWindow());
-        if (!data.mWindow || !renderer->CreateDevice(&data, kWidth, kHeight)) return false;
-        renderer->SetVSync(false);
-
-        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                pixels[size_t(y) * kWidth + x] =
-                    0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | 0x40u;
-        background = renderer->CreateImage();
-        if (!background->SetPixels(kWidth, kHeight, pixels.data())) return false;
-
-        // Round sprites with soft edges: every pixel is blended.
-        for (int kind = 0; kind < kSpriteKinds; ++kind) {
-            std::vector<uint32_t> sprite(size_t(kSpriteSide) * kSpriteSide);
-            for (int y = 0; y < kSpriteSide; ++y)
-                for (int x = 0; x < kSpriteSide; ++x) {
-                    const int dx = x - 32, dy = y - 32;
-                    const int alpha = std::max(0, 255 - (dx * dx + dy * dy) / 4);
-                    sprite[size_t(y) * kSpriteSide + x] = uint32_t(alpha) << 24 |
-                                                          uint32_t(kind * 30) << 16 | 0x8000u |
-                                                          uint32_t(y * 4);
-                }
-            std::shared_ptr<Image> image = renderer->CreateImage();
-            if (!image->SetPixels(kSpriteSide, kSpriteSide, sprite.data())) return false;
-            sprites.push_back(image);
-        }
-
-        // A font sheet of 32 x 8 glyph cells of coverage in the alpha byte.
-        std::vector<uint32_t> glyphs(size_t(kSheetWidth) * kSheetHeight);
-        uint32_t seed = 7;
-        for (uint32_t& pixel : glyphs) pixel = (NextRandom(seed) & 0xFFu) << 24 | 0xFFFFFFu;
-        sheet = renderer->CreateImage();
-        if (!sheet->SetPixels(kSheetWidth, kSheetHeight, glyphs.data())) return false;
-
-        for (int i = 0; i < kSprites; ++i) {
-            spriteX.push_back(float(NextRandom(seed) % (kWidth - kSpriteSide)));
-            spriteY.push_back(float(NextRandom(seed) % (kHeight - kSpriteSide)));
-        }
-        for (int line = 0; line < kLines; ++line) {
-            std::vector<ImageQuad> quads(kGlyphsPerLine);
-            for (int g = 0; g < kGlyphsPerLine; ++g) {
-                const uint32_t cell = NextRandom(seed) % 256;
-                ImageQuad& q = quads[size_t(g)];
-                q.x = float(20 + g * kGlyphWidth + (line % 3) * 300);
-                q.y = float(10 + (line / 3) * 45);
-                q.width = float(kGlyphWidth);
-                q.height = float(kGlyphHeight);
-                q.source = FloatRect(float(cell % 32) / 32.0f, float(cell / 32) / 8.0f,
-                                     1.0f / 32.0f, 1.0f / 8.0f);
-                q.color = 0xFFFFFF00u;
-            }
-            lines.push_back(std::move(quads));
-        }
-        return true;
-    }
-
-    bool DrawFrame(bool interleaved) {
-        if (!renderer->BeginFrame()) return false;
-        renderer->DrawImageAt(background.get(), 0.0f, 0.0f, 0xFFFFFFFFu);
-        for (int i = 0; i < kSprites; ++i) {
-            const int kind = interleaved ? i % kSpriteKinds : i * kSpriteKinds / kSprites;
-            renderer->DrawImageAt(sprites[size_t(kind)].get(), spriteX[size_t(i)],
-                                  spriteY[size_t(i)], 0xFFFFFFFFu);
-        }
-        for (const std::vector<ImageQuad>& line : lines)
-            renderer->DrawImageQuads(sheet.get(), line.data(), int(line.size()));
-        return renderer->EndFrame();
-    }
-
-    ~Scene() {
-        background.reset();
-        sprites.clear();
-        sheet.reset();
-        if (renderer) renderer->DestroyDevice();
-        SetCurrentRenderer(nullptr);
-    }
-};
-
-void RunFrames(benchmark::State& state, Scene& scene, bool interleaved) {
+void RunFrames(benchmark::State& state, Scene& scene, SpriteOrder order) {
     // Uploads and the rasteriser's shader compilation happen in the first
     // frames.
-    for (int i = 0; i < 5; ++i) scene.DrawFrame(interleaved);
+    for (int i = 0; i < 5; ++i) scene.DrawFrame(order);
     for (auto _ : state) {
-        if (!scene.DrawFrame(interleaved)) {
+        if (!scene.DrawFrame(order)) {
             state.SkipWithError("frame failed");
             break;
         }
@@ -173,30 +74,30 @@ void RunFrames(benchmark::State& state, Scene& scene, bool interleaved) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void OpenGlFrame(benchmark::State& state, bool interleaved) {
+void OpenGlFrame(benchmark::State& state, SpriteOrder order) {
     Scene scene;
-    if (!scene.Make(CreateGlRenderer())) {
+    if (!MakeScene(scene, CreateGlRenderer())) {
         state.SkipWithError("no OpenGL device (set SDL_VIDEODRIVER=offscreen without a display)");
         return;
     }
-    RunFrames(state, scene, interleaved);
+    RunFrames(state, scene, order);
 }
 
 void BM_OpenGlFrame(benchmark::State& state) {
-    OpenGlFrame(state, false);
+    OpenGlFrame(state, SpriteOrder::Grouped);
 }
 
 void BM_OpenGlFrameInterleaved(benchmark::State& state) {
-    OpenGlFrame(state, true);
+    OpenGlFrame(state, SpriteOrder::Interleaved);
 }
 
 void BM_NullRendererFrame(benchmark::State& state) {
     Scene scene;
-    if (!scene.Make(std::make_shared<NullRenderer>())) {
+    if (!MakeScene(scene, std::make_shared<NullRenderer>())) {
         state.SkipWithError("null renderer");
         return;
     }
-    RunFrames(state, scene, false);
+    RunFrames(state, scene, SpriteOrder::Grouped);
 }
 
 // All in microseconds, so that the ratios compare like with like.

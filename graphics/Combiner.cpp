@@ -8,6 +8,13 @@ Combiner::Combiner() {
 
 Combiner::~Combiner() = default;
 
+void Combiner::SetInputs(Material* first, Material* second, int colorMode, int alphaMode) {
+    mFirstInput = first;
+    mSecondInput = second;
+    mColorMode = colorMode;
+    mCombineMode = alphaMode;
+}
+
 bool Combiner::UsesMaterial(const Material* material) const {
     if (Material::UsesMaterial(material)) return true;
     return (mFirstInput != nullptr && mFirstInput->UsesMaterial(material)) ||

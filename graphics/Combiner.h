@@ -16,6 +16,10 @@ public:
     // True for this combiner or when either input uses `material`.
     bool UsesMaterial(const Material* material) const override;
 
+    // The device combiner's inputs and modes; the alpha mode is kept as the
+    // material's combine mode (2 until set).
+    void SetInputs(Material* first, Material* second, int colorMode, int alphaMode);
+
 protected:
     int32_t mColorMode = 0;
     Material* mFirstInput = nullptr;

@@ -100,6 +100,21 @@ public:
     static std::string MaskPathFor(const std::string& colorPath);
 
 protected:
+    // Frame statistics for the texture a device image binds, counted once a
+    // renderer frame: unless `texture` is null or already counted in `frame`,
+    // it is stamped with `frame`, its byte size is added to `statA`, and
+    // `statB` grows by 1 when more than one owner holds it (a shared atlas
+    // texture). True when counted.
+    template <class DeviceTexture>
+    static bool AccountTextureUse(const std::shared_ptr<DeviceTexture>& texture, int frame,
+                                  int& statA, int& statB) {
+        if (!texture || texture->GetLastUsedFrame() == frame) return false;
+        texture->SetLastUsedFrame(frame);
+        statA += texture->GetByteSize();
+        if (texture.use_count() > 1) ++statB;
+        return true;
+    }
+
     ImageRes* mRecord = nullptr;
     int32_t mAtlasX = 0;
     int32_t mAtlasY = 0;

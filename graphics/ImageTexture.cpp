@@ -2,6 +2,7 @@
 
 #include "graphics/GraphicsServices.h"
 #include "graphics/Renderer.h"
+#include "graphics/TextureSizes.h"
 
 namespace Engine {
 
@@ -34,8 +35,7 @@ bool ImageTexture::Create(int width, int height) {
 }
 
 bool ImageTexture::CheckSize(int width, int height) {
-    const std::shared_ptr<Renderer> renderer = GetCurrentRenderer();
-    return CheckSizeFor(width, height, renderer && renderer->SupportsNonPowerOfTwo());
+    return CheckSizeFor(width, height, RendererSupportsAnySize());
 }
 
 bool ImageTexture::CheckSizeFor(int width, int height, bool anySizeAllowed) {

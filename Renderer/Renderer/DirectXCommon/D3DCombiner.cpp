@@ -4,13 +4,6 @@
 
 namespace Engine {
 
-void D3DCombiner::SetInputs(Material* first, Material* second, int colorMode, int alphaMode) {
-    mFirstInput = first;
-    mSecondInput = second;
-    mColorMode = colorMode;
-    mAlphaMode = alphaMode;
-}
-
 bool D3DCombiner::ApplyToStage(int stage) {
     const std::shared_ptr<D3DRenderer> renderer = GetCurrentD3DRenderer();
     if (mFirstInput == nullptr || mSecondInput == nullptr || !renderer) return false;
@@ -23,7 +16,7 @@ bool D3DCombiner::ApplyToStage(int stage) {
     renderer->SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
     if (mColorMode >= kOpModulate && mColorMode <= kOpSelectTexture)
         renderer->SetColorOp(mColorMode);
-    switch (mAlphaMode) {
+    switch (mCombineMode) {
         case 0:
             renderer->SetAlphaOp(kOpSelectIncoming);
             break;

@@ -9,15 +9,11 @@ class D3DCombiner : public Combiner {
 public:
     void Release() override {}
     // False until both inputs are set, or without a Direct3D renderer.
-    bool ApplyToStage(int stage) override;
-
     // Colour modes 0..4 are the texture operations (modulate, add, subtract,
-    // the incoming colour, the texture); alpha modes 0 the incoming alpha,
-    // 1 the texture's, 2 their product. Other modes leave the stage as it is.
-    void SetInputs(Material* first, Material* second, int colorMode, int alphaMode);
-
-private:
-    int mAlphaMode = 0;
+    // the incoming colour, the texture); alpha modes (the combine mode set by
+    // SetInputs) 0 the incoming alpha, 1 the texture's, 2 their product. Other
+    // modes leave the stage as it is.
+    bool ApplyToStage(int stage) override;
 };
 
 }  // namespace Engine

@@ -5,24 +5,13 @@
 #include "graphics/ImagePixels.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererLock.h"
+#include "graphics/TextureSizes.h"
 
 namespace Engine {
 
 namespace {
 
 constexpr int kCheckerSide = 32;
-
-// The smallest power of two not below n (n >= 1).
-int NextPowerOfTwo(int n) {
-    int p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
-    return p;
-}
-
-bool RendererSupportsAnySize() {
-    const std::shared_ptr<Renderer> renderer = GetCurrentRenderer();
-    return renderer && renderer->SupportsNonPowerOfTwo();
-}
 
 }  // namespace
 
@@ -87,11 +76,8 @@ std::shared_ptr<D3DTexture> D3DImage::ReplaceTexture() {
 }
 
 bool D3DImage::AccountTextureUse(int frame, int& statA, int& statB) {
-    if (!mTexture || !mTexture->IsUploaded() || mTexture->GetLastUsedFrame() == frame) return false;
-    mTexture->SetLastUsedFrame(frame);
-    statA += mTexture->GetByteSize();
-    if (mTexture.use_count() > 1) statB += 1;
-    return true;
+    if (!mTexture || !mTexture->IsUploaded()) return false;
+    return Image::AccountTextureUse(mTexture, frame, statA, statB);
 }
 
 bool D3DImage::LoadFromFile(const std::string& colorPath, const std::string& alphaPath) {

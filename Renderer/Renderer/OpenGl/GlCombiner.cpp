@@ -4,13 +4,6 @@
 
 namespace Engine {
 
-void GlCombiner::SetInputs(Material* first, Material* second, int colorMode, int alphaMode) {
-    mFirstInput = first;
-    mSecondInput = second;
-    mColorMode = colorMode;
-    mCombineMode = alphaMode;
-}
-
 bool GlCombiner::ApplyToStage(int stage) {
     const std::shared_ptr<GlRenderer> renderer = GetCurrentGlRenderer();
     if (!renderer) return false;

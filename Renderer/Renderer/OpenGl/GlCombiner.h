@@ -9,9 +9,6 @@ namespace Engine {
 
 class GlCombiner : public Combiner {
 public:
-    // Borrowed inputs; they must outlive the combiner.
-    void SetInputs(Material* first, Material* second, int colorMode, int alphaMode);
-
     void Release() override {}
     // Colour modes: 0 multiply, 1 add, 2 previous minus texture, 3 the
     // texture, 4 the previous colour. Alpha modes: 0 the previous alpha, 1 the

@@ -5,24 +5,13 @@
 #include "graphics/ImagePixels.h"
 #include "graphics/PixelCopy.h"
 #include "graphics/RendererLock.h"
+#include "graphics/TextureSizes.h"
 
 namespace Engine {
 
 namespace {
 
 constexpr int kCheckerSide = 32;
-
-// The smallest power of two not below n; 1 for n below 2.
-int NextPowerOfTwo(int n) {
-    int p = 1;
-    while (p < n && p < (1 << 30)) p <<= 1;
-    return p;
-}
-
-bool RendererSupportsAnySize() {
-    const std::shared_ptr<Renderer> renderer = GetCurrentRenderer();
-    return renderer && renderer->SupportsNonPowerOfTwo();
-}
 
 // 32 x 32 R, G, B, A pixels: opaque red where row + column is odd, opaque
 // blue where it is even.
@@ -215,11 +204,8 @@ bool GlImage::ReadPixels(int x, int y, int width, int height, uint32_t* buffer) 
     return mTexture && mTexture->ReadPixels(x, y, width, height, buffer);
 }
 
-void GlImage::AccountTextureUse(int frame, int& statA, int& statB) {
-    if (!mTexture || mTexture->GetLastUsedFrame() == frame) return;
-    mTexture->SetLastUsedFrame(frame);
-    statA += mTexture->GetByteSize();
-    if (mTexture.use_count() > 1) ++statB;
+bool GlImage::AccountTextureUse(int frame, int& statA, int& statB) {
+    return Image::AccountTextureUse(mTexture, frame, statA, statB);
 }
 
 }  // namespace Engine

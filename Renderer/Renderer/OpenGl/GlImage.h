@@ -43,9 +43,9 @@ public:
     // empty without a renderer.
     std::shared_ptr<GlTexture> CreateTexture();
     const std::shared_ptr<GlTexture>& GetGlTexture() const { return mTexture; }
-    // Frame statistics: a texture is counted once per frame, its byte size
+    // Frame statistics: the texture is counted once per frame, its byte size
     // into `statA` and, when other images share it, 1 into `statB`.
-    void AccountTextureUse(int frame, int& statA, int& statB);
+    bool AccountTextureUse(int frame, int& statA, int& statB);
 
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
