@@ -12,7 +12,7 @@ namespace {
 using Testing::Arg;
 using Testing::Call;
 using Testing::CurrentRendererScope;
-using Testing::DescriptorSpec;
+using Testing::DescriptorLayout;
 using Testing::FakeImageSource;
 using Testing::FontServicesScope;
 
@@ -55,8 +55,8 @@ public:
 };
 
 // Glyphs: 'A' and 'B' 8 x 10 at (0,0) and (8,0); '_' 4 x 2 at (16, 8).
-DescriptorSpec Spec(bool withUnderscore) {
-    DescriptorSpec spec;
+DescriptorLayout Spec(bool withUnderscore) {
+    DescriptorLayout spec;
     spec.ascent = 8;
     spec.glyphs = {{L'A', 5, 0, 0, 8, 10, 1, 0}, {L'B', 7, 8, 0, 8, 10, -1, 2}};
     if (withUnderscore) spec.glyphs.push_back({L'_', 3, 16, 8, 4, 2, 0, 9});

@@ -8,14 +8,14 @@ namespace Engine {
 namespace {
 
 using Testing::Descriptor;
-using Testing::DescriptorSpec;
+using Testing::DescriptorLayout;
 using Testing::FakeImageSource;
 using Testing::FontServicesScope;
 using Testing::GlyphSpec;
 using Testing::TempFolder;
 
-DescriptorSpec ThreeGlyphs() {
-    DescriptorSpec spec;
+DescriptorLayout ThreeGlyphs() {
+    DescriptorLayout spec;
     spec.glyphs = {
         {L'A', 9, 0, 0, 8, 12, 0, 1},
         {L'b', 7, 8, 0, 6, 13, 1, 0},
@@ -62,7 +62,7 @@ TEST_F(FontLoadTest, GeneratedDescriptorGivesGlyphsMetricsAndImage) {
 }
 
 TEST_F(FontLoadTest, QuotesAndParenthesesAreCharacters) {
-    DescriptorSpec spec;
+    DescriptorLayout spec;
     spec.glyphs = {{L'"', 3, 0, 0, 2, 5, 0, 0},
                    {L')', 4, 2, 0, 3, 5, 0, 0},
                    {L'\'', 5, 5, 0, 1, 5, 0, 0},
@@ -75,7 +75,7 @@ TEST_F(FontLoadTest, QuotesAndParenthesesAreCharacters) {
 }
 
 TEST_F(FontLoadTest, LineEndsAndByteOrderMark) {
-    DescriptorSpec spec = ThreeGlyphs();
+    DescriptorLayout spec = ThreeGlyphs();
     spec.lineEnd = "\r\n";
     EXPECT_TRUE(Load(Descriptor(spec)));
     EXPECT_FLOAT_EQ(font.MeasureText(L"Ab\u00E9"), 22.0f);
@@ -98,7 +98,7 @@ TEST_F(FontLoadTest, FiveValueTupleEndsTheRectList) {
 }
 
 TEST_F(FontLoadTest, WidenAdvancesAndRepeatedCharacters) {
-    DescriptorSpec spec;
+    DescriptorLayout spec;
     spec.glyphs = {{L'a', 9, 0, 0, 10, 5, 2, 0},
                    {L'b', 9, 0, 0, 10, 5, 11, 0},
                    {L'c', 20, 0, 0, 10, 5, 0, 0},

@@ -20,7 +20,7 @@ struct GlyphSpec {
     int offsetX, offsetY;
 };
 
-struct DescriptorSpec {
+struct DescriptorLayout {
     std::vector<GlyphSpec> glyphs;
     std::string image = "Test.png";
     int ascent = 10;
@@ -30,7 +30,7 @@ struct DescriptorSpec {
     std::string lineEnd = "\n";
 };
 
-inline std::string Descriptor(const DescriptorSpec& spec) {
+inline std::string Descriptor(const DescriptorLayout& spec) {
     const std::string& nl = spec.lineEnd;
     std::string chars, widths, rects, offsets;
     for (size_t i = 0; i < spec.glyphs.size(); ++i) {
