@@ -8,43 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace Engine::Testing {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (;;) {
-            mPath = std::filesystem::temp_directory_path() /
-                    ("engine-image-test-" + std::to_string(random() % 1000000000ull));
-            if (std::filesystem::create_directory(mPath)) break;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The absolute path of `name` inside the folder.
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path path = mPath / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        return Write(name, std::string(bytes.begin(), bytes.end()));
-    }
-
-private:
-    std::filesystem::path mPath;
-};
+using TempFolder = ::TestSupport::TempFolder;
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "support/TempFolder.h"
+
 namespace EngineTest {
 
 // Sets (or, given no value, removes) one environment variable for a scope.
@@ -38,32 +40,7 @@ private:
 };
 
 // A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
-        do {
-            mPath = base / ("engine-test-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(mPath));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return mPath; }
-    std::filesystem::path Touch(const std::string& name, const std::string& content = "") const {
-        const auto file = mPath / name;
-        std::ofstream(file, std::ios::binary) << content;
-        return file;
-    }
-
-private:
-    std::filesystem::path mPath;
-};
+using TempFolder = ::TestSupport::TempFolder;
 
 // Makes a folder the current one for a scope.
 class ScopedCurrentFolder {

@@ -7,30 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace GlTest {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        do {
-            mPath = std::filesystem::temp_directory_path() /
-                    ("renderer-gl-test-" + std::to_string(random() % 1000000000ull));
-        } while (!std::filesystem::create_directory(mPath));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    std::filesystem::path mPath;
-};
+using TempFolder = ::TestSupport::TempFolder;
 
 // An uncompressed 32-bit TGA, origin top left, of ARGB pixels.
 inline void WriteTga(const std::string& path, int width, int height,
