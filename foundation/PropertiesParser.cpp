@@ -56,7 +56,8 @@ bool PropertiesParser::ParseRoot() {
     return !mHasFailed;
 }
 
-bool PropertiesParser::ParseWorkbook() {
+bool PropertiesParser::ParseContainer(const char* childName,
+                                      bool (PropertiesParser::*parseChild)()) {
     XMLItem item;
     while (mXMLParser->NextItem(item)) {
         if (item.mType == XMLItemType::End) return true;
@@ -64,8 +65,8 @@ bool PropertiesParser::ParseWorkbook() {
             Fail("Element Not Expected '" + NameOf(item) + "'");
             return false;
         }
-        if (item.NameIs("Worksheet")) {
-            if (!ParseWorksheet()) return false;
+        if (item.NameIs(childName)) {
+            if (!(this->*parseChild)()) return false;
         } else if (!SkipToEndTag(NameOf(item))) {
             return false;
         }
@@ -73,21 +74,12 @@ bool PropertiesParser::ParseWorkbook() {
     return false;
 }
 
+bool PropertiesParser::ParseWorkbook() {
+    return ParseContainer("Worksheet", &PropertiesParser::ParseWorksheet);
+}
+
 bool PropertiesParser::ParseWorksheet() {
-    XMLItem item;
-    while (mXMLParser->NextItem(item)) {
-        if (item.mType == XMLItemType::End) return true;
-        if (item.mType == XMLItemType::Text) {
-            Fail("Element Not Expected '" + NameOf(item) + "'");
-            return false;
-        }
-        if (item.NameIs("Table")) {
-            if (!ParseTable()) return false;
-        } else if (!SkipToEndTag(NameOf(item))) {
-            return false;
-        }
-    }
-    return false;
+    return ParseContainer("Table", &PropertiesParser::ParseTable);
 }
 
 bool PropertiesParser::ParseTable() {

@@ -31,6 +31,9 @@ private:
     // Each level reads items up to the end item that closes its element
     // (true), or to an error or the end of the input (false).
     bool ParseRoot();
+    // A workbook holds worksheets and a worksheet tables: other elements are
+    // skipped, text is an error.
+    bool ParseContainer(const char* childName, bool (PropertiesParser::*parseChild)());
     bool ParseWorkbook();
     bool ParseWorksheet();
     bool ParseTable();
