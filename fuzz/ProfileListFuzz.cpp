@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     services.store->LoadGlobalProfile();
     Engine::SetProfileServices(&services);
     {
-        const std::shared_ptr<TProfileManager> list = TProfileManager::Create(nullptr, &TCuravelProfile::Create);
+        const std::shared_ptr<TProfileManager> list =
+            TProfileManager::Create(nullptr, &TCuravelProfile::Create);
         list->Init();
         list->Shutdown();
     }

@@ -35,7 +35,8 @@ GameDescriptor& FillGameDescriptor() {
     AddDescriptorScreen(descriptor, EModuleScreen::ID_CLINIC_GAME, "ID_CLINIC_GAME", "", 2,
                         ScreenOf(EModuleScreen::ID_CLINIC_GAME));
     AddDescriptorScreen(descriptor, EModuleScreen::ID_BUY_DIALOG, "ID_BUY_DIALOG",
-                        "properties/menu/MenuBuyDialog.xml", 0, ScreenOf(EModuleScreen::ID_BUY_DIALOG));
+                        "properties/menu/MenuBuyDialog.xml", 0,
+                        ScreenOf(EModuleScreen::ID_BUY_DIALOG));
     descriptor.mFirstGameScreenId = EModuleScreen::ID_CURAVEL_GAME;
     descriptor.mMaxProfileNameLength = 15;
     descriptor.mProfileNameAllowsWhiteSpace = false;

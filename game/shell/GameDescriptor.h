@@ -22,8 +22,8 @@ struct TextTableEntry {
     int32_t mFlags = 0;
 };
 
-using TScreenFactory =
-    std::function<std::shared_ptr<TMenuBase>(const std::shared_ptr<TApplication>&, const std::string&)>;
+using TScreenFactory = std::function<std::shared_ptr<TMenuBase>(
+    const std::shared_ptr<TApplication>&, const std::string&)>;
 
 // One screen of the module; the kind becomes the screen registry's flag bits.
 struct ScreenDescriptor {

@@ -16,7 +16,8 @@ void RegisterGameScreenFactory(int32_t id, TScreenFactory factory) {
     Factories()[id] = std::move(factory);
 }
 
-std::shared_ptr<TMenuBase> CreateGameScreen(int32_t id, const std::shared_ptr<TApplication>& application,
+std::shared_ptr<TMenuBase> CreateGameScreen(int32_t id,
+                                            const std::shared_ptr<TApplication>& application,
                                             const std::string& screenFile) {
     const auto found = Factories().find(id);
     if (found == Factories().end() || !found->second) return nullptr;

@@ -11,11 +11,16 @@
 
 // Ids of this module's screens, above every id of the fixed screens.
 struct EModuleScreen {
-    enum TYPE : int32_t { ID_CLINIC_GAME = 0x10000, ID_CURAVEL_GAME = 0x10001, ID_BUY_DIALOG = 0x10002 };
+    enum TYPE : int32_t {
+        ID_CLINIC_GAME = 0x10000,
+        ID_CURAVEL_GAME = 0x10001,
+        ID_BUY_DIALOG = 0x10002
+    };
 };
 
 // Replaces an earlier factory of the id.
 void RegisterGameScreenFactory(int32_t id, TScreenFactory factory);
 // The screen made by the id's factory; empty when no factory is registered.
-std::shared_ptr<TMenuBase> CreateGameScreen(int32_t id, const std::shared_ptr<TApplication>& application,
+std::shared_ptr<TMenuBase> CreateGameScreen(int32_t id,
+                                            const std::shared_ptr<TApplication>& application,
                                             const std::string& screenFile);

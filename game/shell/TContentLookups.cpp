@@ -50,7 +50,8 @@ void TContentLookups::LoadTextTables(const std::string& language) {
     for (const TTextTableFile& file : candidates)
         exists.push_back(Engine::PakFileExists(file.mPath.c_str()));
     for (size_t i = 0; i < candidates.size(); ++i)
-        if (exists[i]) mApplication.LoadProperties(candidates[i].mPath, candidates[i].mReportErrors);
+        if (exists[i])
+            mApplication.LoadProperties(candidates[i].mPath, candidates[i].mReportErrors);
 }
 
 std::string TContentLookups::GetLocalizedText(const std::string& id) {
@@ -95,7 +96,8 @@ std::string TContentLookups::GetPostCutsceneFile() {
 std::string TContentLookups::ExistingCutscene(const char* format, bool needsGameProfile) {
     if (needsGameProfile) {
         const std::shared_ptr<TProfileManager> profiles = mApplication.GetProfileManager();
-        const std::shared_ptr<TProfile> current = profiles ? profiles->GetCurrentProfile() : nullptr;
+        const std::shared_ptr<TProfile> current =
+            profiles ? profiles->GetCurrentProfile() : nullptr;
         if (!std::dynamic_pointer_cast<TGameProfile>(current)) return std::string();
     }
     if (mApplication.IsCutsceneShown() || mApplication.GetEndlessMode()) return std::string();

@@ -64,8 +64,12 @@ void TGameProfile::OnBeforeSave() {
     TProfile::OnBeforeSave();
 }
 
-void TGameProfile::SetLevel(int level) { SetInt("Level", level); }
-int TGameProfile::GetLevel() { return GetInt("Level", 0); }
+void TGameProfile::SetLevel(int level) {
+    SetInt("Level", level);
+}
+int TGameProfile::GetLevel() {
+    return GetInt("Level", 0);
+}
 
 void TGameProfile::SetLevelStage(int level, int stage) {
     SetInt("Level" + std::to_string(level) + "Stage", stage);
@@ -74,20 +78,40 @@ int TGameProfile::GetLevelStage(int level) {
     return GetInt("Level" + std::to_string(level) + "Stage", 0);
 }
 
-void TGameProfile::SetCurrentLevelPoints(int points) { SetLevelPoints(points, CurrentLevel()); }
-int TGameProfile::GetCurrentLevelPoints() { return GetLevelPoints(CurrentLevel()); }
+void TGameProfile::SetCurrentLevelPoints(int points) {
+    SetLevelPoints(points, CurrentLevel());
+}
+int TGameProfile::GetCurrentLevelPoints() {
+    return GetLevelPoints(CurrentLevel());
+}
 
-void TGameProfile::SetLevelPoints(int points, int level) { SetInt(LevelPointsKey(level), points); }
-int TGameProfile::GetLevelPoints(int level) { return GetInt(LevelPointsKey(level), 0); }
+void TGameProfile::SetLevelPoints(int points, int level) {
+    SetInt(LevelPointsKey(level), points);
+}
+int TGameProfile::GetLevelPoints(int level) {
+    return GetInt(LevelPointsKey(level), 0);
+}
 
-void TGameProfile::SetSpecialPointCount(int count) { SetInt(SpecialPointsKey(), count); }
-int TGameProfile::GetSpecialPointCount() { return GetInt(SpecialPointsKey(), 0); }
+void TGameProfile::SetSpecialPointCount(int count) {
+    SetInt(SpecialPointsKey(), count);
+}
+int TGameProfile::GetSpecialPointCount() {
+    return GetInt(SpecialPointsKey(), 0);
+}
 
-void TGameProfile::SetProgress(float progress) { SetFloat("Progress", progress); }
-float TGameProfile::GetProgress() { return GetFloat("Progress", 0.0f); }
+void TGameProfile::SetProgress(float progress) {
+    SetFloat("Progress", progress);
+}
+float TGameProfile::GetProgress() {
+    return GetFloat("Progress", 0.0f);
+}
 
-void TGameProfile::SetExpertMode(bool expert) { SetInt("ExpertMode", expert ? 1 : 0); }
-bool TGameProfile::GetExpertMode() { return GetBool("ExpertMode", false); }
+void TGameProfile::SetExpertMode(bool expert) {
+    SetInt("ExpertMode", expert ? 1 : 0);
+}
+bool TGameProfile::GetExpertMode() {
+    return GetBool("ExpertMode", false);
+}
 
 bool TGameProfile::GetTutorialSkipped(const std::string& tutorialId) {
     return GetBool(TutorialKey(tutorialId, ".Skip"), false);
@@ -100,15 +124,23 @@ bool TGameProfile::GetTutorialAsked(const std::string& tutorialId) {
     return GetBool(TutorialKey(tutorialId, ".Asked"), false);
 }
 
-bool TGameProfile::GetAllTutorialsSkipped() { return GetBool("Tutorial.All.Skip", false); }
+bool TGameProfile::GetAllTutorialsSkipped() {
+    return GetBool("Tutorial.All.Skip", false);
+}
 void TGameProfile::SetAllTutorialsFlags(bool skip, bool asked) {
     SetBool("Tutorial.All.Skip", skip);
     SetBool("Tutorial.All.Asked", asked);
 }
-bool TGameProfile::GetAllTutorialsAsked() { return GetBool("Tutorial.All.Asked", false); }
+bool TGameProfile::GetAllTutorialsAsked() {
+    return GetBool("Tutorial.All.Asked", false);
+}
 
-bool TGameProfile::GetDifficultySelected() { return GetBool("DifficultySelected", false); }
-void TGameProfile::SetDifficultySelected(bool selected) { SetBool("DifficultySelected", selected); }
+bool TGameProfile::GetDifficultySelected() {
+    return GetBool("DifficultySelected", false);
+}
+void TGameProfile::SetDifficultySelected(bool selected) {
+    SetBool("DifficultySelected", selected);
+}
 
 void TGameProfile::SetStageExpert(int level, int stage, bool expert) {
     SetBool(LevelPrefix(level) + ".Stage" + std::to_string(stage) + ".Expert", expert);
@@ -118,21 +150,38 @@ bool TGameProfile::GetStageExpert(int level, int stage) {
 }
 
 void TGameProfile::SetStageComplete(int level, int stage, bool complete) {
-    SetBool("Level" + std::to_string(level) + "Stage" + std::to_string(stage) + "Complete", complete);
+    SetBool("Level" + std::to_string(level) + "Stage" + std::to_string(stage) + "Complete",
+            complete);
 }
 
-void TGameProfile::SetSpecialStageVisited(bool visited) { SetBool("SpecialStageVisited", visited); }
-bool TGameProfile::GetSpecialStageVisited() { return GetBool("SpecialStageVisited", false); }
+void TGameProfile::SetSpecialStageVisited(bool visited) {
+    SetBool("SpecialStageVisited", visited);
+}
+bool TGameProfile::GetSpecialStageVisited() {
+    return GetBool("SpecialStageVisited", false);
+}
 
 void TGameProfile::SetSpecialStageMinimumPoints(int points) {
     SetInt("SpecialStageMinimumPoints", points);
 }
-int TGameProfile::GetSpecialStageMinimumPoints() { return GetInt("SpecialStageMinimumPoints", 0); }
+int TGameProfile::GetSpecialStageMinimumPoints() {
+    return GetInt("SpecialStageMinimumPoints", 0);
+}
 
-void TGameProfile::SetExpertInRow(int count) { SetInt("ExpertInRow", count); }
-int TGameProfile::GetExpertInRow() { return GetInt("ExpertInRow", 0); }
+void TGameProfile::SetExpertInRow(int count) {
+    SetInt("ExpertInRow", count);
+}
+int TGameProfile::GetExpertInRow() {
+    return GetInt("ExpertInRow", 0);
+}
 
-void TGameProfile::SetExpertInRowAsked(bool asked) { SetBool("ExpertInRowAsked", asked); }
-bool TGameProfile::GetExpertInRowAsked() { return GetBool("ExpertInRowAsked", false); }
+void TGameProfile::SetExpertInRowAsked(bool asked) {
+    SetBool("ExpertInRowAsked", asked);
+}
+bool TGameProfile::GetExpertInRowAsked() {
+    return GetBool("ExpertInRowAsked", false);
+}
 
-void TGameProfile::SetRateMyAppStage(int stage) { SetInt("RateMyAppStage", stage); }
+void TGameProfile::SetRateMyAppStage(int stage) {
+    SetInt("RateMyAppStage", stage);
+}

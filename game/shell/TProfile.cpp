@@ -43,7 +43,8 @@ void TProfile::StopPlayingTimer() {
     const int64_t now = GetProfileTime();
     int64_t elapsed = 0;
     if (__builtin_sub_overflow(now, mTimerStart, &elapsed))
-        elapsed = now < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        elapsed =
+            now < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     SetInt64("PlayingTime", SaturatingAdd(GetInt64("PlayingTime", 0), elapsed));
 }
 

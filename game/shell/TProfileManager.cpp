@@ -25,7 +25,8 @@ std::shared_ptr<Engine::ProfileManager> Store() {
 }
 
 void StoreCurrentProfilePath() {
-    if (const std::shared_ptr<Engine::ProfileManager> store = Store()) store->StoreCurrentProfilePath();
+    if (const std::shared_ptr<Engine::ProfileManager> store = Store())
+        store->StoreCurrentProfilePath();
 }
 
 std::wstring UserFilePath(const std::string& fileName) {
@@ -36,15 +37,16 @@ std::wstring UserFilePath(const std::string& fileName) {
 
 }  // namespace
 
-std::shared_ptr<TProfileManager> TProfileManager::Create(const std::shared_ptr<IGameApplication>& owner,
-                                                         TProfileFactory factory) {
+std::shared_ptr<TProfileManager> TProfileManager::Create(
+    const std::shared_ptr<IGameApplication>& owner, TProfileFactory factory) {
     auto manager = std::make_shared<TProfileManager>();
     manager->SetOwners(manager, owner, std::move(factory));
     return manager;
 }
 
 void TProfileManager::SetOwners(const std::weak_ptr<TProfileManager>& self,
-                                const std::weak_ptr<IGameApplication>& owner, TProfileFactory factory) {
+                                const std::weak_ptr<IGameApplication>& owner,
+                                TProfileFactory factory) {
     mSelf = self;
     mOwner = owner;
     mFactory = std::move(factory);

@@ -5,10 +5,11 @@
 
 #include "game/shell/PakTextFile.h"
 
-std::shared_ptr<TTrophyManager> TTrophyManager::Create(const std::shared_ptr<IGameApplication>& owner,
-                                                       TCountCallback first, TMakeCallback second) {
+std::shared_ptr<TTrophyManager> TTrophyManager::Create(
+    const std::shared_ptr<IGameApplication>& owner, TCountCallback first, TMakeCallback second) {
     auto manager = std::make_shared<TTrophyManager>();
-    if (!manager->LoadDefinitions(manager, owner, std::move(first), std::move(second))) return nullptr;
+    if (!manager->LoadDefinitions(manager, owner, std::move(first), std::move(second)))
+        return nullptr;
     return manager;
 }
 

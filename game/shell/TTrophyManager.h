@@ -20,7 +20,7 @@ class TTrophyManager {
 public:
     using TCountCallback = std::function<int()>;
     using TMakeCallback = std::function<std::shared_ptr<void>(const std::shared_ptr<void>&,
-                                                               const std::shared_ptr<void>&)>;
+                                                              const std::shared_ptr<void>&)>;
 
     // The manager after LoadDefinitions; empty only when that fails.
     static std::shared_ptr<TTrophyManager> Create(const std::shared_ptr<IGameApplication>& owner,

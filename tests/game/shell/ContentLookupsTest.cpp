@@ -48,7 +48,8 @@ TEST(TextTableFilesTest, CandidatesInReadingOrder) {
 TEST(TextTableFilesTest, TheFolderIsWrittenWithSlashesAndEndsInOne) {
     GameDescriptor descriptor;
     AddDescriptorTextTable(descriptor, "Url", 2);
-    for (const char* folder : {"properties\\localized", "properties/localized/", "properties\\localized\\"}) {
+    for (const char* folder :
+         {"properties\\localized", "properties/localized/", "properties\\localized\\"}) {
         SCOPED_TRACE(folder);
         descriptor.mLocalizationFolder = folder;
         EXPECT_EQ(Listed(descriptor, "fr"), (Files{{"properties/localized/Url.xml", true},
@@ -86,8 +87,10 @@ TEST(LocalizedTextTest, MissingTextsAnswerEmptyButTheTitleKeepsItsId) {
     };
     const Case cases[] = {
         {{}, "URL_MORE_GAMES", "", ""},
-        {{{"URL_MORE_GAMES", L"https://example.org/more"}}, "URL_MORE_GAMES",
-         "https://example.org/more", ""},
+        {{{"URL_MORE_GAMES", L"https://example.org/more"}},
+         "URL_MORE_GAMES",
+         "https://example.org/more",
+         ""},
         {{{"FLURRY_KEY", L"FLURRY_KEY"}}, "FLURRY_KEY", "FLURRY_KEY", ""},
         {{{"FLURRY_KEY", L"K3Y"}}, "FLURRY_KEY", "K3Y", "K3Y"},
         {{{"FLURRY_KEY", L""}}, "FLURRY_KEY", "", ""},
@@ -180,12 +183,12 @@ TEST_F(CutsceneTest, TheStagesCutsceneWhenItExistsAndIsDue) {
 TEST_F(CutsceneTest, APlayerWhoseProfileIsNoGameProfileSeesNoCutscene) {
     std::filesystem::create_directories(Path("properties/cutscene"));
     WriteFile("properties/cutscene/Cutscene_02_05.xml", "<scene/>");
-    list_ = TProfileManager::Create(application_, [](const std::shared_ptr<IGameApplication>& owner,
-                                                      const std::wstring& name) {
-        auto profile = std::make_shared<TProfile>();
-        profile->Attach(profile, owner, name);
-        return profile;
-    });
+    list_ = TProfileManager::Create(
+        application_, [](const std::shared_ptr<IGameApplication>& owner, const std::wstring& name) {
+            auto profile = std::make_shared<TProfile>();
+            profile->Attach(profile, owner, name);
+            return profile;
+        });
     application_->profiles = list_;
     ASSERT_TRUE(list_->CreateProfile(L"Ann"));
     EXPECT_EQ(TContentLookups(*application_).GetCutsceneFile(), "");

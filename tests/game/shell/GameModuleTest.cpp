@@ -33,7 +33,8 @@ TEST(GameModuleTest, TheModuleIsRegisteredBeforeTheEntryRuns) {
     const GameDescriptor* module = FindGameModule("Caradune");
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module, &FillGameDescriptor());
-    EXPECT_EQ(std::count(GetGameModuleRegistry().begin(), GetGameModuleRegistry().end(), module), 1);
+    EXPECT_EQ(std::count(GetGameModuleRegistry().begin(), GetGameModuleRegistry().end(), module),
+              1);
     EXPECT_EQ(FindGameModule("caradune"), nullptr);
     EXPECT_EQ(FindGameModule("Caradune "), nullptr);
     EXPECT_EQ(FindGameModule(""), nullptr);
@@ -48,7 +49,8 @@ TEST(GameModuleTest, TheDescriptorHoldsThisGamesValues) {
     EXPECT_EQ(d.mGameNumber, 1);
     EXPECT_EQ(d.mLocalizationFolder, "properties/localized/");
     ASSERT_EQ(d.mTextTables.size(), 3u);
-    const std::pair<const char*, int> tables[] = {{"Text", 4}, {"TextPlatformSpecific", 5}, {"Url", 7}};
+    const std::pair<const char*, int> tables[] = {
+        {"Text", 4}, {"TextPlatformSpecific", 5}, {"Url", 7}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(d.mTextTables[i].mName, tables[i].first);
         EXPECT_EQ(d.mTextTables[i].mFlags, tables[i].second);
@@ -119,7 +121,8 @@ TEST_F(GameIniTest, TheFirstLineNamesTheModule) {
         {"no line end, blanks inside", "Cara dune \t ", true, "Cara dune", false},
         {"empty", "", true, "", false},
         {"blank", " \t\r\n", true, "", false},
-        {"a zero byte", std::string("Caradune\0x", 10), true, std::string("Caradune\0x", 10), false},
+        {"a zero byte", std::string("Caradune\0x", 10), true, std::string("Caradune\0x", 10),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -179,9 +182,12 @@ TEST_F(EntryTest, FailuresShowTheMessageAndEndWithOne) {
         const char* label;
         const char* bytes;  // null: no file; "<folder>": a folder
     };
-    const Case cases[] = {{"missing", nullptr},         {"empty", ""},
-                          {"blank", "  \r\n"},          {"a folder", "<folder>"},
-                          {"leading blank", " Caradune"}, {"unknown module", "Runstead\n"}};
+    const Case cases[] = {{"missing", nullptr},
+                          {"empty", ""},
+                          {"blank", "  \r\n"},
+                          {"a folder", "<folder>"},
+                          {"leading blank", " Caradune"},
+                          {"unknown module", "Runstead\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::error_code ignored;
@@ -193,8 +199,9 @@ TEST_F(EntryTest, FailuresShowTheMessageAndEndWithOne) {
         const auto before = fs::directory_iterator(folder_.Path());
         const size_t entries = std::distance(before, fs::directory_iterator());
         EXPECT_EQ(Run(), 1);
-        EXPECT_NE(stderr_.find("Runstead: Game data files were corrupted. Please reinstall the game."),
-                  std::string::npos);
+        EXPECT_NE(
+            stderr_.find("Runstead: Game data files were corrupted. Please reinstall the game."),
+            std::string::npos);
         EXPECT_TRUE(locatorCalls_.empty());
         EXPECT_TRUE(Engine::GetUserDataFolder().empty());
         EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()),

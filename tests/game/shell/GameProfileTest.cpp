@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         ShellProfileTest::SetUp();
         ASSERT_TRUE(Engine::CreateAndSelectProfile(L"Ann"));
-        profile_ = std::dynamic_pointer_cast<TGameProfile>(TCuravelProfile::Create(application_, L"Ann"));
+        profile_ =
+            std::dynamic_pointer_cast<TGameProfile>(TCuravelProfile::Create(application_, L"Ann"));
         ASSERT_TRUE(profile_);
     }
 
@@ -46,7 +47,8 @@ TEST_F(GameProfileTest, EveryKeyIsWrittenUnderItsNameAndReadBack) {
     };
     application_->level = 3;
     const Case cases[] = {
-        {"Level", [](TGameProfile& p) { p.SetLevel(4); }, [](TGameProfile& p) { return p.GetLevel(); }, L"4"},
+        {"Level", [](TGameProfile& p) { p.SetLevel(4); },
+         [](TGameProfile& p) { return p.GetLevel(); }, L"4"},
         {"Level3Stage", [](TGameProfile& p) { p.SetLevelStage(3, 2); },
          [](TGameProfile& p) { return p.GetLevelStage(3); }, L"2"},
         {"Level_03.PointCount", [](TGameProfile& p) { p.SetCurrentLevelPoints(250); },

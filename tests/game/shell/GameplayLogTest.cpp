@@ -47,10 +47,8 @@ protected:
 TEST_F(GameplayLogTest, LinesAreStampedFromTheFirstLine) {
     TGameplayLog log;
     const std::pair<uint32_t, const char*> lines[] = {
-        {0, "[  0:00.00]: :  START Level: 1\n"},
-        {1234, "[  0:01.23]: :  \tGoal Reached!\n"},
-        {61500, "[  1:01.50]: :  END\n"},
-        {59999999, "[999:59.99]: : late\n"},
+        {0, "[  0:00.00]: :  START Level: 1\n"}, {1234, "[  0:01.23]: :  \tGoal Reached!\n"},
+        {61500, "[  1:01.50]: :  END\n"},        {59999999, "[999:59.99]: : late\n"},
         {60000000, "[1000:00.00]: : later\n"},
     };
     const char* texts[] = {" START Level: 1", " \tGoal Reached!", " END", "late", "later"};

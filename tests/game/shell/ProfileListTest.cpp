@@ -48,7 +48,8 @@ protected:
 
     std::vector<std::wstring> Summaries() const {
         std::vector<std::wstring> names;
-        for (int i = 0; i < list_->GetProfileCount(); ++i) names.push_back(list_->GetProfile(i)->GetName());
+        for (int i = 0; i < list_->GetProfileCount(); ++i)
+            names.push_back(list_->GetProfile(i)->GetName());
         return names;
     }
 
@@ -85,7 +86,8 @@ TEST_F(ProfileListTest, StartSelectsTheLastUsedPlayerElseTheFirst) {
         const char* lastUsed;
         const wchar_t* current;
     };
-    for (const Case& c : {Case{"Profile_02", L"Bea"}, Case{"Profile_07", L"Ann"}, Case{"", L"Ann"}}) {
+    for (const Case& c :
+         {Case{"Profile_02", L"Bea"}, Case{"Profile_07", L"Ann"}, Case{"", L"Ann"}}) {
         SCOPED_TRACE(c.lastUsed);
         for (const auto& file : fs::directory_iterator(root_)) fs::remove(file.path());
         WriteProfile(1, L"Ann");
@@ -136,12 +138,14 @@ TEST_F(ProfileListTest, SelectingTheCurrentPlayerAgainChangesNothing) {
 
 TEST_F(ProfileListTest, SwitchingPlayersWritesThePlayingTimeOfTheFirst) {
     WriteProfile(1, L"Ann", {{"CreationTime", L"1"}, {"PlayingTime", L"10"}});
-    WriteProfile(2, L"Bea", {{"CreationTime", L"1"}, {"PlayingTime", L"500"}, {"CurrentLevel", L"2"}});
+    WriteProfile(2, L"Bea",
+                 {{"CreationTime", L"1"}, {"PlayingTime", L"500"}, {"CurrentLevel", L"2"}});
     RestartStore();
     list_->Init();
     ASSERT_EQ(CurrentName(), L"Ann");
     // Bea's file changes on disk after the list was read.
-    WriteProfile(2, L"Bea", {{"CreationTime", L"1"}, {"PlayingTime", L"900"}, {"CurrentLevel", L"4"}});
+    WriteProfile(2, L"Bea",
+                 {{"CreationTime", L"1"}, {"PlayingTime", L"900"}, {"CurrentLevel", L"4"}});
     now_ += 30;
     ASSERT_TRUE(list_->SelectProfile(L"Bea"));
     EXPECT_EQ(StoredInFile(1, "PlayingTime"), L"40");
@@ -166,14 +170,16 @@ TEST_F(ProfileListTest, ASummaryReadsOnlyItsOwnPlayer) {
 }
 
 TEST_F(ProfileListTest, ADamagedProfileIsSetAsideAndReportedOnce) {
-    const std::string damaged = ProfileFile(L"Bob").substr(0, ProfileFile(L"Bob").find("</name>") + 8);
+    const std::string damaged =
+        ProfileFile(L"Bob").substr(0, ProfileFile(L"Bob").find("</name>") + 8);
     WriteProfile(1, L"Ann");
     WriteFile("Profile_02.xml", damaged);
     WriteFile("Profile_02.locsave", "saved level state");
     WriteFile("Profile_03.xml", "garbage that is no archive");
     WriteProfile(4, L"Cid");
     RestartStore();
-    ASSERT_EQ(ListedNames(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Profile_03.xml", L"Cid"}));
+    ASSERT_EQ(ListedNames(),
+              (std::vector<std::wstring>{L"Ann", L"Bob", L"Profile_03.xml", L"Cid"}));
 
     list_->Init();
     EXPECT_EQ(Summaries(), (std::vector<std::wstring>{L"Ann", L"Cid"}));

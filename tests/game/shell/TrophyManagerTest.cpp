@@ -21,10 +21,11 @@ protected:
     }
 
     std::shared_ptr<TTrophyManager> MakeTrophies() {
-        return TTrophyManager::Create(application_, [] { return -1; },
-                                      [](const std::shared_ptr<void>&, const std::shared_ptr<void>&) {
-                                          return std::shared_ptr<void>();
-                                      });
+        return TTrophyManager::Create(
+            application_, [] { return -1; },
+            [](const std::shared_ptr<void>&, const std::shared_ptr<void>&) {
+                return std::shared_ptr<void>();
+            });
     }
 
     // A player made, played, switched away from and saved at shutdown; the
