@@ -75,43 +75,50 @@ const Log kAllUpdated = {"update root", "update a", "update a1", "update b"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawUpdateOrderTest,
-    ::testing::Values(
-        OrderCase{"plain", false, [](Tree&, Scene&, Log&) {}, kAllDrawn, kAllUpdated},
-        // Hidden clips are not drawn but still update.
-        OrderCase{"hidden", false, [](Tree& t, Scene&, Log&) { t.a->Show(false); },
-                  {"draw root", "draw b"}, kAllUpdated},
-        // A mask that shares no bit with the scene's skips the whole subtree.
-        OrderCase{"masked_with_scene", true,
-                  [](Tree& t, Scene& s, Log&) {
-                      s.SetGroupMask(0x1);
-                      t.a->SetGroupMask(0x2);
-                      t.b->SetGroupMask(0x3);
-                  },
-                  {"draw root", "draw b"}, {"update root", "update b"}},
-        OrderCase{"masked_without_scene", false,
-                  [](Tree& t, Scene& s, Log&) {
-                      s.SetGroupMask(0x1);
-                      t.a->SetGroupMask(0x2);
-                  },
-                  kAllDrawn, kAllUpdated},
-        // The modifier updates after the content and the children.
-        OrderCase{"modifiers", false,
-                  [](Tree& t, Scene&, Log& log) {
-                      t.a->SetTransModifier(
-                          std::make_shared<FixedModifier>(Transform2D(), "a", &log));
-                      t.root->SetTransModifier(
-                          std::make_shared<FixedModifier>(Transform2D(), "root", &log));
-                  },
-                  kAllDrawn,
-                  {"update root", "update a", "update a1", "modifier a", "update b",
-                   "modifier root"}},
-        // The hooks wrap the content and the children.
-        OrderCase{"render_modifier", false,
-                  [](Tree& t, Scene&, Log& log) {
-                      t.a->SetRenderModifier(std::make_shared<RecordingRenderModifier>("", &log));
-                  },
-                  {"draw root", "before a", "draw a", "draw a1", "after a", "draw b"},
-                  kAllUpdated}),
+    ::testing::Values(OrderCase{"plain", false, [](Tree&, Scene&, Log&) {}, kAllDrawn, kAllUpdated},
+                      // Hidden clips are not drawn but still update.
+                      OrderCase{"hidden",
+                                false,
+                                [](Tree& t, Scene&, Log&) { t.a->Show(false); },
+                                {"draw root", "draw b"},
+                                kAllUpdated},
+                      // A mask that shares no bit with the scene's skips the whole subtree.
+                      OrderCase{"masked_with_scene",
+                                true,
+                                [](Tree& t, Scene& s, Log&) {
+                                    s.SetGroupMask(0x1);
+                                    t.a->SetGroupMask(0x2);
+                                    t.b->SetGroupMask(0x3);
+                                },
+                                {"draw root", "draw b"},
+                                {"update root", "update b"}},
+                      OrderCase{"masked_without_scene", false,
+                                [](Tree& t, Scene& s, Log&) {
+                                    s.SetGroupMask(0x1);
+                                    t.a->SetGroupMask(0x2);
+                                },
+                                kAllDrawn, kAllUpdated},
+                      // The modifier updates after the content and the children.
+                      OrderCase{"modifiers",
+                                false,
+                                [](Tree& t, Scene&, Log& log) {
+                                    t.a->SetTransModifier(
+                                        std::make_shared<FixedModifier>(Transform2D(), "a", &log));
+                                    t.root->SetTransModifier(std::make_shared<FixedModifier>(
+                                        Transform2D(), "root", &log));
+                                },
+                                kAllDrawn,
+                                {"update root", "update a", "update a1", "modifier a", "update b",
+                                 "modifier root"}},
+                      // The hooks wrap the content and the children.
+                      OrderCase{"render_modifier",
+                                false,
+                                [](Tree& t, Scene&, Log& log) {
+                                    t.a->SetRenderModifier(
+                                        std::make_shared<RecordingRenderModifier>("", &log));
+                                },
+                                {"draw root", "before a", "draw a", "draw a1", "after a", "draw b"},
+                                kAllUpdated}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ClipDrawTest : public ::testing::Test {

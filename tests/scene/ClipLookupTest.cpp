@@ -91,18 +91,11 @@ TEST_F(ClipLookupTest, FindsByDottedPath) {
         const char* path;
         ClipPtr expected;
     } cases[] = {
-        {"a", a},
-        {"a.b", ab},
-        {"a.b.", ab},  // a trailing dot adds nothing
-        {"a..b", aEmptyB},
-        {".a", emptyA},
-        {"", nullptr},
-        {"d", d1},  // the first of two wins
-        {"d.x", d1x},
-        {"d.y", nullptr},
-        {"root", nullptr},  // the path starts below the clip
-        {"a.zz", nullptr},
-        {"zz.b", nullptr},
+        {"a", a},          {"a.b", ab},       {"a.b.", ab},  // a trailing dot adds nothing
+        {"a..b", aEmptyB}, {".a", emptyA},    {"", nullptr},
+        {"d", d1},                                                // the first of two wins
+        {"d.x", d1x},      {"d.y", nullptr},  {"root", nullptr},  // the path starts below the clip
+        {"a.zz", nullptr}, {"zz.b", nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(root->FindChild(c.path), c.expected) << c.path;

@@ -70,8 +70,12 @@ public:
 class RecordingRenderModifier : public TRenderModifer {
 public:
     RecordingRenderModifier(std::string tag, Log* log) : mTag(std::move(tag)), mLog(log) {}
-    void BeforeDraw(Clip& clip, Graphics&) override { mLog->push_back("before " + clip.GetName() + mTag); }
-    void AfterDraw(Clip& clip, Graphics&) override { mLog->push_back("after " + clip.GetName() + mTag); }
+    void BeforeDraw(Clip& clip, Graphics&) override {
+        mLog->push_back("before " + clip.GetName() + mTag);
+    }
+    void AfterDraw(Clip& clip, Graphics&) override {
+        mLog->push_back("after " + clip.GetName() + mTag);
+    }
     std::unique_ptr<TRenderModifer> Clone() const override {
         return std::make_unique<RecordingRenderModifier>(mTag + "'", mLog);
     }

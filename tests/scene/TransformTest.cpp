@@ -47,13 +47,12 @@ constexpr float kQuarter = 1.5707964f;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RebuildTest,
-    ::testing::Values(
-        RebuildCase{"identity", 0, 1, 1, 0, 0, {1, 0}, {0, 1}},
-        RebuildCase{"translation_only", 0, 1, 1, 10, 20, {11, 20}, {10, 21}},
-        // (1,0) turns to (0,-1), is scaled to (0,-3), moved to (10,17);
-        // scaling before turning would give (10,18).
-        RebuildCase{"all_three", kQuarter, 2, 3, 10, 20, {10, 17}, {12, 20}},
-        RebuildCase{"scale_y_only", 0, 1, 2, 0, 0, {1, 0}, {0, 2}}),
+    ::testing::Values(RebuildCase{"identity", 0, 1, 1, 0, 0, {1, 0}, {0, 1}},
+                      RebuildCase{"translation_only", 0, 1, 1, 10, 20, {11, 20}, {10, 21}},
+                      // (1,0) turns to (0,-1), is scaled to (0,-3), moved to (10,17);
+                      // scaling before turning would give (10,18).
+                      RebuildCase{"all_three", kQuarter, 2, 3, 10, 20, {10, 17}, {12, 20}},
+                      RebuildCase{"scale_y_only", 0, 1, 2, 0, 0, {1, 0}, {0, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RotateCase {
