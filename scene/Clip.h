@@ -16,7 +16,8 @@
 //   Colour  children first, then the content; adding a child pushes nothing
 //
 // Child loops read the count before every step and hold the child they call:
-// callbacks run inside an update may remove it. Main thread only, except
+// callbacks run inside an update may remove it (a sibling that moves into
+// its place then waits for the next pass). Main thread only, except
 // that lookups in an unchanging tree may run on several threads.
 #include <cstdint>
 #include <memory>
