@@ -1,0 +1,7 @@
+#include "scene/Scene.h"
+
+namespace Engine {
+
+Scene::~Scene() = default;
+
+}  // namespace Engine
