@@ -1,0 +1,41 @@
+#include "resources/particles/ParticleRandom.h"
+
+#include <cstring>
+
+#include "foundation/RandomGenerator.h"
+
+namespace Particles {
+
+namespace {
+
+uint32_t gSeed = 0;
+bool gSeeded = false;
+
+}  // namespace
+
+float ParticleRandom(float min, float max) {
+    gSeed = gSeed * 214013u + 2531011u;
+    const double r = static_cast<double>(gSeed >> 16) * 1.5259021893143654e-5;
+    return static_cast<float>(min + r * (max - min));
+}
+
+void SeedParticleRandomOnce(uint32_t seed) {
+    if (gSeeded) return;
+    SeedParticleRandom(seed);
+}
+
+void SeedParticleRandom(uint32_t seed) {
+    gSeed = seed != 0 ? seed : Engine::RandomInt();
+    gSeeded = true;
+}
+
+float ParticleInvSqrt(float x) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int32_t guess = 0x5F3759DF - (bits >> 1);
+    float y = 0.0f;
+    std::memcpy(&y, &guess, sizeof y);
+    return y * (1.5f - y * y * (x * 0.4999f));
+}
+
+}  // namespace Particles
