@@ -45,8 +45,25 @@ ParticleBinaryIArchive::ParticleBinaryIArchive(std::streambuf& buffer)
 }
 
 void ParticleBinaryIArchive::ReadHeader() {
-    // Signature and library version as the library reads them.
-    this->basic_binary_iarchive<ParticleBinaryIArchive>::init();
+    std::string signature;
+    load(signature);
+    if (signature != boost::archive::BOOST_ARCHIVE_SIGNATURE())
+        ThrowDamaged(boost::archive::archive_exception::invalid_signature);
+    // The library version as the library's own reader takes it from
+    // little-endian files (its reader would assert on a file that ends here).
+    const int version = this->m_sb.sbumpc();
+    if (version == std::char_traits<char>::eof())
+        ThrowDamaged(boost::archive::archive_exception::input_stream_error);
+    if (version == 6 || version >= 8) {
+        this->m_sb.sbumpc();
+    } else if (version == 7 && this->m_sb.sgetc() == 0) {
+        this->m_sb.sbumpc();
+    }
+    if (boost::archive::BOOST_ARCHIVE_VERSION() <
+        boost::serialization::library_version_type(static_cast<unsigned int>(version)))
+        ThrowDamaged(boost::archive::archive_exception::unsupported_version);
+    set_library_version(
+        boost::serialization::library_version_type(static_cast<unsigned int>(version)));
     for (unsigned char expected : kLayoutSizes) {
         if (LoadBits(1) != expected)
             ThrowDamaged(boost::archive::archive_exception::incompatible_native_format);

@@ -14,12 +14,10 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
-#include <boost/serialization/level.hpp>
 #include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/string.hpp>
-#include <boost/serialization/tracking.hpp>
 #include <boost/serialization/version.hpp>
 
 #include "resources/particles/ParticleXmlNames.h"
@@ -51,10 +49,10 @@ void serialize(Archive& archive, ParticleVector& vector, unsigned int) {
     archive& boost::serialization::make_nvp("y", vector.y);
 }
 
-// A point list in the library's vector encoding (count, then the item
-// version from library version 4 on, then the items). Items are read one at
-// a time, so a damaged count fails at the end of the data instead of
-// allocating room for it.
+// A point list in the library's encoding of a vector of class objects (class
+// framing, count, the item version from library version 4 on, the items).
+// Items are read one at a time, so a damaged count fails at the end of the
+// data instead of allocating room for it.
 class PointList {
 public:
     explicit PointList(std::vector<Engine::TPoint<int>>& points) : mPoints(points) {}
@@ -177,5 +175,4 @@ BOOST_CLASS_VERSION(Particles::TParticleSystemInfo, 5)
 BOOST_CLASS_VERSION(Particles::ParticleColor, 0)
 BOOST_CLASS_VERSION(Particles::ParticleVector, 0)
 BOOST_CLASS_VERSION(Engine::TPoint<int>, 0)
-BOOST_CLASS_IMPLEMENTATION(Particles::PointList, object_serializable)
-BOOST_CLASS_TRACKING(Particles::PointList, track_never)
+BOOST_CLASS_VERSION(Particles::PointList, 0)
