@@ -1,7 +1,5 @@
 #include "resources/particles/ParticleRandom.h"
 
-#include <cstring>
-
 #include "foundation/RandomGenerator.h"
 
 namespace Particles {
@@ -27,15 +25,6 @@ void SeedParticleRandomOnce(uint32_t seed) {
 void SeedParticleRandom(uint32_t seed) {
     gSeed = seed != 0 ? seed : Engine::RandomInt();
     gSeeded = true;
-}
-
-float ParticleInvSqrt(float x) {
-    int32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int32_t guess = 0x5F3759DF - (bits >> 1);
-    float y = 0.0f;
-    std::memcpy(&y, &guess, sizeof y);
-    return y * (1.5f - y * y * (x * 0.4999f));
 }
 
 }  // namespace Particles

@@ -3,6 +3,7 @@
 // systems, a single multiply-add per draw) and its fast inverse square root.
 // Main thread only, like the systems themselves.
 #include <cstdint>
+#include <cstring>
 
 namespace Particles {
 
@@ -15,6 +16,14 @@ void SeedParticleRandomOnce(uint32_t seed = 0);
 void SeedParticleRandom(uint32_t seed);
 
 // One refinement step with 0.4999 in place of 0.5; large but finite for 0.
-float ParticleInvSqrt(float x);
+// Inline: it runs for every particle in every step.
+inline float ParticleInvSqrt(float x) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int32_t guess = 0x5F3759DF - (bits >> 1);
+    float y = 0.0f;
+    std::memcpy(&y, &guess, sizeof y);
+    return y * (1.5f - y * y * (x * 0.4999f));
+}
 
 }  // namespace Particles

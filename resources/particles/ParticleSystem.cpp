@@ -306,11 +306,25 @@ void ParticleSystem::Render(Engine::Graphics& g) {
                          Channel(p.mColor.b * 255.0f * mDrawColor.b);
         const float angle = p.mTransform.GetRotation() + p.mAge * p.mSpin;
         const float scale = p.mSize * mScale;
-        instance.matrix = Engine::RotationMatrix3(angle);
-        instance.matrix.Scale(scale, scale);
-        const Engine::Vector2 at = p.mTransform.TransformPoint(
-            Engine::Vector2(p.mPos.x - location.x, p.mPos.y - location.y));
-        instance.matrix.Translate(at.x, at.y);
+        // The rows of RotationMatrix3(angle) (turning the other way from
+        // Transform2D::MakeRotation) scaled by `scale`, then moved to where
+        // the particle's transform places it: the numbers Scale and Translate
+        // give, without their two full matrix products per particle.
+        const float c = std::cos(angle) * scale;
+        const float s = std::sin(angle) * scale;
+        Engine::Matrix3& m = instance.matrix;
+        m.m[0][0] = c;
+        m.m[0][1] = s;
+        m.m[0][2] = 0.0f;
+        m.m[1][0] = -s;
+        m.m[1][1] = c;
+        m.m[1][2] = 0.0f;
+        m.m[2][2] = 1.0f;
+        const Engine::Transform2D& t = p.mTransform;
+        const float rx = p.mPos.x - location.x;
+        const float ry = p.mPos.y - location.y;
+        m.m[2][0] = rx * t.m[0][0] + ry * t.m[1][0] + t.m[2][0];
+        m.m[2][1] = rx * t.m[0][1] + ry * t.m[1][1] + t.m[2][1];
         instance.width = width;
         instance.height = height;
         instance.source = Engine::FloatRect(0.0f, 0.0f, 1.0f, 1.0f);
