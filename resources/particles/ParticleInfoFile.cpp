@@ -41,7 +41,8 @@ bool ReadXmlText(const std::string& text, TParticleSystemInfo& info) {
     std::unique_ptr<boost::archive::xml_iarchive> archive;
     bool read = false;
     try {
-        archive = std::make_unique<boost::archive::xml_iarchive>(stream);
+        archive = std::make_unique<boost::archive::xml_iarchive>(
+            stream, boost::archive::no_xml_tag_checking);
         *archive >> boost::serialization::make_nvp(kRootName, info);
         read = OnlyClosingTagLeft(stream);
     } catch (...) {
@@ -65,7 +66,7 @@ bool LoadParticleInfoXml(TParticleSystemInfo& info, const std::string& path) {
     } catch (...) {
         return false;
     }
-    if (!HasDescriptionRoot(text)) return false;
+    if (!HasDescriptionRoot(text) || !TagsBalanced(text)) return false;
     return ReadXmlText(text, info);
 }
 

@@ -1,6 +1,7 @@
 #include "resources/particles/ParticleXmlNames.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Particles {
 
@@ -58,6 +59,26 @@ void RenameOldElements(std::string& text) {
     }
     out.append(text, copied, std::string::npos);
     text.swap(out);
+}
+
+bool TagsBalanced(const std::string& text) {
+    std::vector<std::string> open;
+    for (size_t start = text.find('<'); start != std::string::npos;
+         start = text.find('<', start + 1)) {
+        size_t nameStart = 0;
+        size_t length = 0;
+        if (!TagName(text, start, nameStart, length)) continue;
+        const size_t end = text.find('>', start);
+        if (end == std::string::npos) return false;
+        std::string name = text.substr(nameStart, length);
+        if (text[start + 1] == '/') {
+            if (open.empty() || open.back() != name) return false;
+            open.pop_back();
+        } else if (text[end - 1] != '/') {
+            open.push_back(std::move(name));
+        }
+    }
+    return open.empty();
 }
 
 bool HasDescriptionRoot(const std::string& text) {

@@ -16,6 +16,11 @@ constexpr const char* kOldPeriodName = "m_colTimePeriods_i";
 // content keeps them. Text without them is left as it is.
 void RenameOldElements(std::string& text);
 
+// True when every end tag closes the element opened last, and all are
+// closed. The XML archive is run without its own end-tag check, which reads
+// past the expected name when the file's name is longer.
+bool TagsBalanced(const std::string& text);
+
 // True when the first element inside the archive's outer element is named
 // "thePSinfo" (the archive itself does not look at that name).
 bool HasDescriptionRoot(const std::string& text);

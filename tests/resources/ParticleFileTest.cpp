@@ -210,6 +210,21 @@ TEST_F(ParticleFileTest, RefusedFiles) {
     }
 }
 
+TEST_F(ParticleFileTest, MismatchedEndTagsAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<fLifetime>2</fLifetime>", "<fLifetime>2</fLifetimeAndMore>"},
+        {"<fLifetime>2</fLifetime>", "<fLifetime>2</fLife>"},
+        {"<fLifetime>2</fLifetime>", "<fLifetime>2"},
+        {"</thePSinfo>", "</thePSinfo></extra>"},
+    };
+    for (const auto& [from, to] : cases) {
+        std::string text = DescriptionText(TextOptions());
+        text.replace(text.find(from), std::strlen(from), to);
+        TParticleSystemInfo info;
+        EXPECT_FALSE(LoadParticleInfoXml(info, Write(text))) << to;
+    }
+}
+
 TEST_F(ParticleFileTest, OldNamesAreRenamedInsideTagsOnly) {
     TextOptions options;
     options.version = 2;
