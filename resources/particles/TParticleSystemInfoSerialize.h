@@ -101,9 +101,10 @@ void TParticleSystemInfo::serialize(Archive& archive, unsigned int version) {
     if (version >= 3) {
         archive& make_nvp("nEmission", nEmission);
     } else {
-        int emission = static_cast<int>(nEmission);
+        // Only ever read: this program writes the current version.
+        int emission = 0;
         archive& make_nvp("emission", emission);
-        nEmission = static_cast<float>(emission);
+        if (Archive::is_loading::value) nEmission = static_cast<float>(emission);
     }
     archive& make_nvp("fLifetime", fLifetime);
     archive& make_nvp("fParticleLifeMin", fParticleLifeMin);
