@@ -1,0 +1,28 @@
+#include "resources/particles/ParticleSounds.h"
+
+#include "app/ISoundManager.h"
+#include "app/SoundManager.h"
+#include "app/System.h"
+
+namespace Particles {
+
+namespace {
+
+SoundManagerLookup& Lookup() {
+    static SoundManagerLookup lookup;
+    return lookup;
+}
+
+}  // namespace
+
+std::shared_ptr<Engine::SoundManager> GetParticleSoundManager() {
+    if (Lookup()) return Lookup()();
+    // The locator's sound slot is the manager itself once it holds one.
+    return std::dynamic_pointer_cast<Engine::SoundManager>(Engine::System::GetSoundManager());
+}
+
+void SetParticleSoundManagerLookup(SoundManagerLookup lookup) {
+    Lookup() = std::move(lookup);
+}
+
+}  // namespace Particles
