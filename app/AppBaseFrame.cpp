@@ -8,7 +8,7 @@
 #include "app/AppBase.h"
 #include "app/ICursorManager.h"
 #include "app/IMusicInterface.h"
-#include "app/ISoundManager.h"
+#include "app/SoundManager.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
 #include "app/OSServices.h"
@@ -74,7 +74,7 @@ void AppBase::AdvanceFrame(float seconds) {
     if (mTapEffect) mTapEffect->Update(seconds);
     if (const std::shared_ptr<IMusicInterface> music = System::GetMusicInterface())
         music->Update(seconds);
-    if (const std::shared_ptr<ISoundManager> sound = System::GetSoundManager())
+    if (const std::shared_ptr<SoundManager> sound = System::GetSoundManager())
         sound->UpdateFades(seconds);
 }
 

@@ -8,7 +8,7 @@
 #include "app/IMainLoop.h"
 #include "app/IMusicInterface.h"
 #include "app/IResourceManager.h"
-#include "app/ISoundManager.h"
+#include "app/SoundManager.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
 #include "app/OSFreeFunctions.h"
@@ -196,7 +196,7 @@ std::shared_ptr<IMusicInterface> System::GetMusicInterface() {
     return system ? system->mMusicInterface : nullptr;
 }
 
-std::shared_ptr<ISoundManager> System::GetSoundManager() {
+std::shared_ptr<SoundManager> System::GetSoundManager() {
     System* system = GetInstance();
     return system ? system->mSoundManager : nullptr;
 }

@@ -6,7 +6,7 @@
 #include "app/ICursorManager.h"
 #include "app/IMainLoop.h"
 #include "app/IMusicInterface.h"
-#include "app/ISoundManager.h"
+#include "app/SoundManager.h"
 #include "app/InputManager.h"
 #include "app/win32/WinMainLoop.h"
 #include "app/win32/WinServices.h"
