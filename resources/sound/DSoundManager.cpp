@@ -113,7 +113,13 @@ bool DSoundManager::LoadSound(uint32_t id, const std::string& path) {
         if (!mDevice) return true;
         mFileNames[id] = path;
     }
-    return LoadOGG(id, path + ".ogg") || LoadWAV(id, path + ".wav") || LoadAU(id, path + ".au");
+    if (LoadOGG(id, path + ".ogg") || LoadWAV(id, path + ".wav") || LoadAU(id, path + ".au"))
+        return true;
+    // A slot whose file did not load stays free, and FindSoundByFile must
+    // not answer it for that file.
+    std::lock_guard<std::recursive_mutex> lock(mLock);
+    if (!mBuffers[id] && mFileNames[id] == path) mFileNames[id].clear();
+    return false;
 }
 
 void DSoundManager::ReleaseSound(int32_t id) {
