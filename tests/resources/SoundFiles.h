@@ -1,12 +1,13 @@
 #pragma once
 // Sound files as the tests need them, written byte by byte: WAV with any
-// chunks in any order, AU with any header, Ogg Vorbis encoded from samples.
-// Every sound is generated here.
-#include <cmath>
+// chunks in any order, AU with any header; Ogg Vorbis and tones come from
+// the tone writer. Every sound is generated.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/tonegen/ToneWriter.h"
 
 namespace SoundTest {
 
@@ -67,18 +68,7 @@ inline std::string Au(uint32_t encoding, uint32_t rate, uint32_t channels,
     return header + data;
 }
 
-// `frames` frames of a sine of `hz`, the same on every channel.
-inline std::vector<int16_t> Tone(double hz, uint32_t rate, size_t frames, int channels = 1,
-                                 double amplitude = 16000) {
-    std::vector<int16_t> samples;
-    for (size_t i = 0; i < frames; ++i) {
-        const double v = amplitude * std::sin(2 * M_PI * hz * double(i) / rate);
-        for (int c = 0; c < channels; ++c) samples.push_back(static_cast<int16_t>(std::lround(v)));
-    }
-    return samples;
-}
-
-// Ogg Vorbis of interleaved 16-bit samples.
-std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate);
+using ToneWriter::EncodeOgg;
+using ToneWriter::Tone;
 
 }  // namespace SoundTest

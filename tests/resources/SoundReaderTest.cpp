@@ -138,7 +138,9 @@ TEST_F(SoundReaderTest, AuEncodings) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.loads, mManager->LoadAU(3, Write("case.au", c.file))) << c.what;
-        if (c.loads) EXPECT_EQ(c.plays, Played(3, c.plays.size())) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(c.plays, Played(3, c.plays.size())) << c.what;
+        }
         mManager->ReleaseSound(3);
     }
 }
@@ -176,12 +178,13 @@ TEST_F(SoundReaderTest, EveryFixtureCutAtEveryLengthLoadsOnlyWhole) {
         for (size_t length = 0; length <= f.bytes.size(); ++length) {
             const std::string path = Write("cut.bin", f.bytes.substr(0, length));
             const bool loaded = (mManager.get()->*f.read)(5, path);
-            if (length == f.bytes.size())
+            if (length == f.bytes.size()) {
                 EXPECT_TRUE(loaded) << f.what;
-            else if (loaded)
+            } else if (loaded) {
                 // An Ogg stream may end early at a page boundary and still be
                 // whole; the other formats need every byte.
                 EXPECT_STREQ("ogg", f.what) << length;
+            }
             mManager->ReleaseSound(5);
         }
     }

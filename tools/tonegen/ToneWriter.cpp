@@ -1,10 +1,12 @@
-#include "SoundFiles.h"
+#include "tools/tonegen/ToneWriter.h"
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
-namespace SoundTest {
+namespace ToneWriter {
 
 namespace {
 
@@ -13,7 +15,48 @@ void Append(std::string& out, const ogg_page& page) {
     out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
 }
 
+std::string Le(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string Be32(uint32_t value) {
+    std::string out = Le(value, 4);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace
+
+std::vector<int16_t> Tone(double hz, uint32_t rate, size_t frames, int channels,
+                          double amplitude) {
+    std::vector<int16_t> samples;
+    samples.reserve(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < frames; ++i) {
+        const double v = amplitude * std::sin(2 * M_PI * hz * double(i) / rate);
+        for (int c = 0; c < channels; ++c) samples.push_back(static_cast<int16_t>(std::lround(v)));
+    }
+    return samples;
+}
+
+std::string EncodeWav(const std::vector<int16_t>& samples, int channels, uint32_t rate) {
+    const auto align = static_cast<uint32_t>(channels * 2);
+    std::string data;
+    for (int16_t s : samples) data += Le(static_cast<uint16_t>(s), 2);
+    const std::string fmt = Le(1, 2) + Le(static_cast<uint32_t>(channels), 2) + Le(rate, 4) +
+                            Le(rate * align, 4) + Le(align, 2) + Le(16, 2);
+    const std::string body = "WAVEfmt " + Le(16, 4) + fmt + "data" +
+                             Le(static_cast<uint32_t>(data.size()), 4) + data;
+    return "RIFF" + Le(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+std::string EncodeAu(const std::vector<int16_t>& samples, int channels, uint32_t rate) {
+    std::string data;
+    for (int16_t s : samples) data += static_cast<char>(s >> 8);
+    return ".snd" + Be32(24) + Be32(static_cast<uint32_t>(data.size())) + Be32(2) + Be32(rate) +
+           Be32(static_cast<uint32_t>(channels)) + data;
+}
 
 std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate) {
     vorbis_info info;
@@ -73,4 +116,4 @@ std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long ra
     return out;
 }
 
-}  // namespace SoundTest
+}  // namespace ToneWriter
