@@ -74,8 +74,8 @@ void BM_DirectSoundMixer(benchmark::State& state) {
         format.nAvgBytesPerSec = kRate * format.nBlockAlign;
         DSBUFFERDESC desc{};
         desc.dwSize = sizeof desc;
-        desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN |
-                       DSBCAPS_CTRLVOLUME;
+        desc.dwFlags =
+            DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
         desc.dwBufferBytes = static_cast<DWORD>(v.samples.size() * 2);
         desc.lpwfxFormat = &format;
         IDirectSoundBuffer* buffer = nullptr;
@@ -110,7 +110,7 @@ void BM_DirectSoundMixer(benchmark::State& state) {
 struct SdlVoice {
     const VoiceSpec* spec;
     SDL_AudioStream* stream = nullptr;
-    int volume;  // 0..SDL_MIX_MAXVOLUME
+    int volume;           // 0..SDL_MIX_MAXVOLUME
     size_t position = 0;  // in samples of spec->samples
     std::vector<int16_t> block;
 
@@ -159,8 +159,8 @@ void BM_SdlMixAudioFormat(benchmark::State& state) {
             std::fill(out.begin(), out.end(), 0);
             for (SdlVoice& voice : voices)
                 SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()),
-                                   reinterpret_cast<const Uint8*>(voice.Next(kBlock)),
-                                   AUDIO_S16SYS, kBlock * 4, voice.volume);
+                                   reinterpret_cast<const Uint8*>(voice.Next(kBlock)), AUDIO_S16SYS,
+                                   kBlock * 4, voice.volume);
             benchmark::DoNotOptimize(out.data());
         }
     }

@@ -22,7 +22,7 @@ struct SampleBlock {
 
 struct Voice {
     std::shared_ptr<SampleBlock> block;
-    uint64_t position = 0;  // in frames, 32.32 fixed point
+    uint64_t position = 0;   // in frames, 32.32 fixed point
     uint32_t frequency = 0;  // Hz at which the block's frames are played
     float gainLeft = 1.0f;
     float gainRight = 1.0f;

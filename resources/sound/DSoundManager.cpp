@@ -61,8 +61,8 @@ bool DSoundManager::Initialize() {
     mBaseVolumes.fill(1.0f);
     mBasePans.fill(0);
     if (!mModule) return true;
-    auto create = reinterpret_cast<DirectSoundCreateFunction>(
-        GetProcAddress(mModule, "DirectSoundCreate"));
+    auto create =
+        reinterpret_cast<DirectSoundCreateFunction>(GetProcAddress(mModule, "DirectSoundCreate"));
     if (!create) return true;
     if (FAILED(create(nullptr, &mDevice, nullptr))) {
         mDevice = nullptr;
@@ -279,7 +279,7 @@ IDirectSoundBuffer* DSoundManager::CreateBuffer(uint16_t channels, uint32_t rate
 }
 
 bool DSoundManager::KeepBuffer(uint32_t id, IDirectSoundBuffer* buffer, uint8_t* data,
-                              uint32_t bytes, bool filled) {
+                               uint32_t bytes, bool filled) {
     const bool unlocked = SUCCEEDED(buffer->Unlock(data, bytes, nullptr, 0));
     if (!unlocked || !filled) {
         buffer->Release();

@@ -81,10 +81,10 @@ private:
                     bool filled);
 
     std::recursive_mutex mLock;
-    std::array<IDirectSoundBuffer*, kSoundCount> mBuffers{};  // guarded by mLock
-    std::array<std::string, kSoundCount> mFileNames;          // guarded by mLock
-    std::array<float, kSoundCount> mBaseVolumes{};            // guarded by mLock
-    std::array<int32_t, kSoundCount> mBasePans{};             // guarded by mLock
+    std::array<IDirectSoundBuffer*, kSoundCount> mBuffers{};               // guarded by mLock
+    std::array<std::string, kSoundCount> mFileNames;                       // guarded by mLock
+    std::array<float, kSoundCount> mBaseVolumes{};                         // guarded by mLock
+    std::array<int32_t, kSoundCount> mBasePans{};                          // guarded by mLock
     std::array<std::shared_ptr<DSoundInstance>, kChannelCount> mChannels;  // guarded by mLock
     float mMasterVolume = 1.0f;
     float mEffectsVolume = 1.0f;

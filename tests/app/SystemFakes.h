@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundStubs.h"
 #include "app/ICursorManager.h"
 #include "app/IMainLoop.h"
 #include "app/IMusicInterface.h"
@@ -16,7 +17,6 @@
 #include "app/OSServices.h"
 #include "app/ResourceGroup.h"
 #include "app/System.h"
-#include "SoundStubs.h"
 #include "app/win32/WinZoomManager.h"
 #include "graphics/NullRenderer.h"
 

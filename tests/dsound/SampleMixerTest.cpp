@@ -45,13 +45,10 @@ TEST_F(SampleMixerTest, VolumeAndPanAttenuateInHundredthsOfADecibel) {
         int16_t left, right;
     };
     const Case cases[] = {
-        {-602, 0, 10000, 10000},  // about half
-        {-2000, 0, 2000, 2000},   // a tenth
-        {-10000, 0, 0, 0},
-        {0, -10000, 20000, 0},  // the right side silenced
-        {0, 10000, 0, 20000},
-        {0, -602, 20000, 10000},
-        {-602, 602, 5000, 10000},
+        {-602, 0, 10000, 10000},                         // about half
+        {-2000, 0, 2000, 2000},                          // a tenth
+        {-10000, 0, 0, 0},       {0, -10000, 20000, 0},  // the right side silenced
+        {0, 10000, 0, 20000},    {0, -602, 20000, 10000}, {-602, 602, 5000, 10000},
     };
     for (const Case& c : cases) {
         IDirectSoundBuffer* buffer = Buffer16(1, 44100, {20000, 20000});

@@ -34,7 +34,8 @@ TEST(WinFileTimesTest, LastWriteTimeOfAFileOnDisk) {
     EXPECT_EQ(5u, data.nFileSizeLow);
     EXPECT_EQ(0u, data.nFileSizeHigh);
 
-    EXPECT_FALSE(GetFileAttributesExA(folder.File("missing").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_FALSE(
+        GetFileAttributesExA(folder.File("missing").c_str(), GetFileExInfoStandard, &data));
     EXPECT_FALSE(GetFileAttributesExA("", GetFileExInfoStandard, &data));
     EXPECT_FALSE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, nullptr));
 }

@@ -38,8 +38,8 @@ struct Chunk {
 
 inline Chunk Fmt(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t tag = 1) {
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-    return {"fmt ",
-            Le16(tag) + Le16(channels) + Le32(rate) + Le32(rate * align) + Le16(align) + Le16(bits)};
+    return {"fmt ", Le16(tag) + Le16(channels) + Le32(rate) + Le32(rate * align) + Le16(align) +
+                        Le16(bits)};
 }
 inline Chunk Data(const std::string& bytes) {
     return {"data", bytes};
@@ -60,8 +60,8 @@ inline std::string Wav(const std::vector<Chunk>& chunks) {
     return "RIFF" + Le32(static_cast<uint32_t>(body.size())) + body;
 }
 
-inline std::string Au(uint32_t encoding, uint32_t rate, uint32_t channels,
-                      const std::string& data, uint32_t offset = 24) {
+inline std::string Au(uint32_t encoding, uint32_t rate, uint32_t channels, const std::string& data,
+                      uint32_t offset = 24) {
     std::string header = ".snd" + Be32(offset) + Be32(static_cast<uint32_t>(data.size())) +
                          Be32(encoding) + Be32(rate) + Be32(channels);
     header.resize(offset, '\0');

@@ -227,8 +227,8 @@ TEST_F(SoundManagerTest, PitchIsSemitonesOnTheBaseFrequencyClampedTo100Hz) {
     // A 22050 Hz ramp: up an octave it plays at the output rate unchanged.
     std::vector<int16_t> ramp;
     for (int i = 0; i < 100; ++i) ramp.push_back(static_cast<int16_t>(300 * i));
-    ASSERT_TRUE(mManager->LoadSound(0, Sound("ramp", ".wav",
-                                             Wav({Fmt(1, 22050, 16), Data(Samples16(ramp))}))));
+    ASSERT_TRUE(mManager->LoadSound(
+        0, Sound("ramp", ".wav", Wav({Fmt(1, 22050, 16), Data(Samples16(ramp))}))));
     const std::vector<int16_t> octave = Played(0, 60, 12.0f);
     EXPECT_EQ(std::vector<int16_t>(ramp.begin(), ramp.begin() + 60), octave);
 

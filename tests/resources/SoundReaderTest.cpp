@@ -93,15 +93,16 @@ TEST_F(SoundReaderTest, WavChunks) {
 TEST_F(SoundReaderTest, WavNeedsRiffWave) {
     const std::string body = Wav({Fmt(1, 44100, 16), Data(Samples16(kSamples))});
     EXPECT_FALSE(mManager->LoadWAV(0, Write("a.wav", "RIFX" + body.substr(4))));
-    EXPECT_FALSE(mManager->LoadWAV(0, Write("b.wav", body.substr(0, 8) + "WAVF" + body.substr(12))));
+    EXPECT_FALSE(
+        mManager->LoadWAV(0, Write("b.wav", body.substr(0, 8) + "WAVF" + body.substr(12))));
     EXPECT_FALSE(mManager->LoadWAV(0, mFolder.File("none.wav")));
     EXPECT_FALSE(mManager->LoadWAV(256, Write("c.wav", body)));
     EXPECT_TRUE(mManager->LoadWAV(0, Write("c.wav", body)));
 }
 
 TEST_F(SoundReaderTest, StaleWavFallsThroughToTheAuFile) {
-    const std::string path = Sound(
-        "alarm", ".wav", Wav({Dep(mFolder.File("gone"), 5, 5), Data(Samples16(kSamples))}));
+    const std::string path =
+        Sound("alarm", ".wav", Wav({Dep(mFolder.File("gone"), 5, 5), Data(Samples16(kSamples))}));
     Write("alarm.au", Au(2, 44100, 1, Bytes({0xC0, 0xC0, 0xC0, 0xC0})));
     ASSERT_TRUE(mManager->LoadSound(1, path));
     EXPECT_EQ(std::vector<int16_t>(4, -16384), Played(1, 4));
@@ -124,9 +125,13 @@ TEST_F(SoundReaderTest, AuEncodings) {
     const std::string muLaw = Bytes({0xFF, 0x7F, 0x80, 0x00, 0xF0, 0xEF, 0x70});
     const Case cases[] = {
         {"mu-law", Au(1, 44100, 1, muLaw), true, {0, 0, 31616, -31616, 120, 128, -120}},
-        {"8-bit linear is signed", Au(2, 44100, 1, Bytes({0x00, 0x7F, 0x80, 0x40})), true,
+        {"8-bit linear is signed",
+         Au(2, 44100, 1, Bytes({0x00, 0x7F, 0x80, 0x40})),
+         true,
          {0, 32512, -32768, 16384}},
-        {"data after a longer header", Au(2, 44100, 1, Bytes({0x10, 0x20, 0x30, 0x40}), 40), true,
+        {"data after a longer header",
+         Au(2, 44100, 1, Bytes({0x10, 0x20, 0x30, 0x40}), 40),
+         true,
          {4096, 8192, 12288, 16384}},
         {"16-bit linear", Au(3, 44100, 1, Bytes({0x10, 0x20, 0x30, 0x40})), false, {}},
         {"no magic", "xsnd" + Au(1, 44100, 1, muLaw).substr(4), false, {}},

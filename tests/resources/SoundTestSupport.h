@@ -55,8 +55,8 @@ protected:
     void SetUp() override {
         Platform::SetMillisecondClock([this] { return mNow; });
         mManager = std::make_unique<Engine::DSoundManager>();
-        Platform::RegisterModule("dsound.dll", {{"DirectSoundCreate",
-                                                 Platform::ModuleEntry(&CreateUnheardDevice)}});
+        Platform::RegisterModule(
+            "dsound.dll", {{"DirectSoundCreate", Platform::ModuleEntry(&CreateUnheardDevice)}});
         ASSERT_TRUE(mManager->Initialize());
         ASSERT_TRUE(mManager->IsInitialized());
     }

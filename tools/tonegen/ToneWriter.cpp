@@ -29,8 +29,7 @@ std::string Be32(uint32_t value) {
 
 }  // namespace
 
-std::vector<int16_t> Tone(double hz, uint32_t rate, size_t frames, int channels,
-                          double amplitude) {
+std::vector<int16_t> Tone(double hz, uint32_t rate, size_t frames, int channels, double amplitude) {
     std::vector<int16_t> samples;
     samples.reserve(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < frames; ++i) {
@@ -46,8 +45,8 @@ std::string EncodeWav(const std::vector<int16_t>& samples, int channels, uint32_
     for (int16_t s : samples) data += Le(static_cast<uint16_t>(s), 2);
     const std::string fmt = Le(1, 2) + Le(static_cast<uint32_t>(channels), 2) + Le(rate, 4) +
                             Le(rate * align, 4) + Le(align, 2) + Le(16, 2);
-    const std::string body = "WAVEfmt " + Le(16, 4) + fmt + "data" +
-                             Le(static_cast<uint32_t>(data.size()), 4) + data;
+    const std::string body =
+        "WAVEfmt " + Le(16, 4) + fmt + "data" + Le(static_cast<uint32_t>(data.size()), 4) + data;
     return "RIFF" + Le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 

@@ -10,8 +10,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tonegen <file.wav|file.au|file.ogg> [hz] [seconds] [rate] "
-                             "[channels]\n");
+        std::fprintf(stderr,
+                     "usage: tonegen <file.wav|file.au|file.ogg> [hz] [seconds] [rate] "
+                     "[channels]\n");
         return 2;
     }
     const std::string path = argv[1];
