@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "SoundTestSupport.h"
 #include "app/SoundInstance.h"
@@ -236,6 +237,25 @@ TEST_F(SoundManagerTest, PitchIsSemitonesOnTheBaseFrequencyClampedTo100Hz) {
     const std::vector<int16_t> slow = Played(0, 4411, -100.0f);
     EXPECT_NEAR(3000, slow[4410], 3);
     EXPECT_NEAR(300 * 50 / 441.0, slow[50], 2);
+}
+
+TEST_F(SoundManagerTest, LoaderThreadLoadsWhileTheMainThreadPlays) {
+    const std::string path = Wav44("shared", std::vector<int16_t>(64, 1000));
+    std::thread loader([&] {
+        for (int round = 0; round < 50; ++round)
+            for (uint32_t id = 0; id < 4; ++id) EXPECT_TRUE(mManager->LoadSound(id, path));
+    });
+    for (int round = 0; round < 200; ++round) {
+        if (auto instance = mManager->GetSoundInstance(round % 4)) {
+            instance->Play(round % 2 == 0, true);
+            instance->SetVolume(0.5f);
+        }
+        Mix(16);
+        mManager->SetMasterVolume(round % 3 == 0 ? 0.5f : 1.0f);
+        if (round % 50 == 0) mManager->ReleaseChannels();
+    }
+    loader.join();
+    EXPECT_EQ(4, mManager->GetNumSounds());
 }
 
 TEST(SoundManagerWithoutDirectSound, RunsSilentAndUnloadsTheLibrary) {
