@@ -1,6 +1,5 @@
 #include "resources/particles/ParticleSounds.h"
 
-#include "app/ISoundManager.h"
 #include "app/SoundManager.h"
 #include "app/System.h"
 
@@ -17,8 +16,7 @@ SoundManagerLookup& Lookup() {
 
 std::shared_ptr<Engine::SoundManager> GetParticleSoundManager() {
     if (Lookup()) return Lookup()();
-    // The locator's sound slot is the manager itself once it holds one.
-    return std::dynamic_pointer_cast<Engine::SoundManager>(Engine::System::GetSoundManager());
+    return Engine::System::GetSoundManager();
 }
 
 void SetParticleSoundManagerLookup(SoundManagerLookup lookup) {
