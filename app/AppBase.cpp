@@ -7,11 +7,11 @@
 #include "app/ICursorManager.h"
 #include "app/IMusicInterface.h"
 #include "app/IResourceManager.h"
-#include "app/ISoundInstance.h"
-#include "app/ISoundManager.h"
 #include "app/InputManager.h"
 #include "app/OSFreeFunctions.h"
 #include "app/OSServices.h"
+#include "app/SoundInstance.h"
+#include "app/SoundManager.h"
 #include "app/System.h"
 #include "app/TapEffect.h"
 #include "app/WidgManInputListener.h"
@@ -130,10 +130,10 @@ void AppBase::PlaySoundNamedSimple(const std::string& soundResourceId) {
     PlaySoundIdSimple(soundId, false);
 }
 
-std::shared_ptr<ISoundInstance> AppBase::PlaySoundIdSimple(int soundId, bool looping) {
-    const std::shared_ptr<ISoundManager> sound = System::GetSoundManager();
+std::shared_ptr<SoundInstance> AppBase::PlaySoundIdSimple(int soundId, bool looping) {
+    const std::shared_ptr<SoundManager> sound = System::GetSoundManager();
     if (!sound || soundId < 0) return nullptr;
-    std::shared_ptr<ISoundInstance> instance =
+    std::shared_ptr<SoundInstance> instance =
         sound->GetSoundInstance(static_cast<uint32_t>(soundId));
     if (instance) instance->Play(looping, true);
     return instance;
@@ -142,7 +142,7 @@ std::shared_ptr<ISoundInstance> AppBase::PlaySoundIdSimple(int soundId, bool loo
 void AppBase::ApplyMasterVolume(float volume) {
     mMasterVolume = volume;
     const float heard = mMuteCount > 0 ? 0.0f : volume;
-    if (const std::shared_ptr<ISoundManager> sound = System::GetSoundManager())
+    if (const std::shared_ptr<SoundManager> sound = System::GetSoundManager())
         sound->SetMasterVolume(heard);
     if (const std::shared_ptr<IMusicInterface> music = System::GetMusicInterface())
         music->SetMasterVolume(heard);
@@ -156,7 +156,7 @@ void AppBase::ApplyMusicVolume(float volume) {
 
 void AppBase::ApplySfxVolume(float volume) {
     mSfxVolume = volume;
-    if (const std::shared_ptr<ISoundManager> sound = System::GetSoundManager())
+    if (const std::shared_ptr<SoundManager> sound = System::GetSoundManager())
         sound->SetVolume(volume);
 }
 

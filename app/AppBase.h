@@ -30,7 +30,7 @@ namespace Engine {
 
 class AppInputListener;
 class IResourceManager;
-class ISoundInstance;
+class SoundInstance;
 class Image;
 class Renderer;
 class TapEffect;
@@ -122,7 +122,7 @@ public:
     virtual bool TakeSceneArgument(const std::string& text);
     virtual void PlaySoundNamedSimple(const std::string& soundResourceId);
     // Empty without a sound manager or a free channel.
-    virtual std::shared_ptr<ISoundInstance> PlaySoundIdSimple(int soundId, bool looping);
+    virtual std::shared_ptr<SoundInstance> PlaySoundIdSimple(int soundId, bool looping);
     float MusicVolume() override { return mMusicVolume; }
     float SfxVolume() override { return mSfxVolume; }
     virtual void ApplyMasterVolume(float volume);

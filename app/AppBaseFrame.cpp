@@ -8,10 +8,10 @@
 #include "app/AppBase.h"
 #include "app/ICursorManager.h"
 #include "app/IMusicInterface.h"
-#include "app/ISoundManager.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
 #include "app/OSServices.h"
+#include "app/SoundManager.h"
 #include "app/System.h"
 #include "app/TapEffect.h"
 #include "app/WidgetManager.h"
@@ -74,7 +74,7 @@ void AppBase::AdvanceFrame(float seconds) {
     if (mTapEffect) mTapEffect->Update(seconds);
     if (const std::shared_ptr<IMusicInterface> music = System::GetMusicInterface())
         music->Update(seconds);
-    if (const std::shared_ptr<ISoundManager> sound = System::GetSoundManager())
+    if (const std::shared_ptr<SoundManager> sound = System::GetSoundManager())
         sound->UpdateFades(seconds);
 }
 

@@ -16,7 +16,7 @@ class IApplication;
 class IMainLoop;
 class IMusicInterface;
 class IResourceManager;
-class ISoundManager;
+class SoundManager;
 class InputManager;
 class OSServices;
 
@@ -33,7 +33,7 @@ struct ServiceFactories {
     std::function<std::shared_ptr<ICursorManager>()> createCursorManager;
     std::function<std::shared_ptr<IMainLoop>()> createMainLoop;
     std::function<std::shared_ptr<IMusicInterface>()> createMusicInterface;
-    std::function<std::shared_ptr<ISoundManager>()> createSoundManager;
+    std::function<std::shared_ptr<SoundManager>()> createSoundManager;
     RendererDevices renderers;
     // The user's application-data folder without a trailing separator.
     // Unset: GetUserDataRoot.

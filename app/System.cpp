@@ -8,12 +8,12 @@
 #include "app/IMainLoop.h"
 #include "app/IMusicInterface.h"
 #include "app/IResourceManager.h"
-#include "app/ISoundManager.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
 #include "app/OSFreeFunctions.h"
 #include "app/OSServices.h"
 #include "app/ProfileSettingsSource.h"
+#include "app/SoundManager.h"
 #include "app/WidgetServices.h"
 #include "app/win32/GrantFolderAccessToAll.h"
 #include "foundation/ConsolePrintf.h"
@@ -196,7 +196,7 @@ std::shared_ptr<IMusicInterface> System::GetMusicInterface() {
     return system ? system->mMusicInterface : nullptr;
 }
 
-std::shared_ptr<ISoundManager> System::GetSoundManager() {
+std::shared_ptr<SoundManager> System::GetSoundManager() {
     System* system = GetInstance();
     return system ? system->mSoundManager : nullptr;
 }

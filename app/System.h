@@ -60,7 +60,7 @@ public:
     static std::shared_ptr<ICursorManager> GetCursorManager();
     static std::shared_ptr<IMainLoop> GetMainLoop();
     static std::shared_ptr<IMusicInterface> GetMusicInterface();
-    static std::shared_ptr<ISoundManager> GetSoundManager();
+    static std::shared_ptr<SoundManager> GetSoundManager();
     static std::shared_ptr<IZoomManager> GetZoomManager();
     static std::shared_ptr<Renderer> GetRenderer();
     static std::shared_ptr<IResourceManager> GetResourceManager();
@@ -100,7 +100,7 @@ protected:
     std::shared_ptr<ICursorManager> mCursorManager;
     std::shared_ptr<IMainLoop> mMainLoop;
     std::shared_ptr<IMusicInterface> mMusicInterface;
-    std::shared_ptr<ISoundManager> mSoundManager;
+    std::shared_ptr<SoundManager> mSoundManager;
     std::shared_ptr<IZoomManager> mZoomManager;
     std::shared_ptr<Renderer> mRenderer;
     // The device mRenderer stands for; kNone for a renderer set otherwise.

@@ -28,8 +28,10 @@ function(engine_tests lib)
   gtest_discover_tests(${lib}_tests
     PROPERTIES LABELS ${ARG_LABEL}
       # Headless everywhere: no test may open a real window, sound card or
-      # blocking message box.
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+      # blocking message box. One variable per property: the discovery
+      # script splits a list into separate arguments.
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
+      ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

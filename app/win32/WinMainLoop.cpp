@@ -8,10 +8,10 @@
 #include "app/AppBase.h"
 #include "app/IApplication.h"
 #include "app/ICursorManager.h"
-#include "app/ISoundManager.h"
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
 #include "app/OSServices.h"
+#include "app/SoundManager.h"
 #include "app/System.h"
 #include "app/win32/OsWinData.h"
 #include "app/win32/WinServices.h"
@@ -219,7 +219,7 @@ void WinMainLoop::CreateMainWindow() {
         services->SetWindowHandle(mWindow);
     SetActiveWindow(mWindow);
     SetFocus(mWindow);
-    if (std::shared_ptr<ISoundManager> sound = System::GetSoundManager()) sound->Initialize();
+    if (std::shared_ptr<SoundManager> sound = System::GetSoundManager()) sound->Initialize();
     application->StartApplication();
     ShowMainWindow();
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "SoundStubs.h"
 #include "SystemFakes.h"
 #include "app/AppBase.h"
-#include "app/ISoundInstance.h"
 #include "app/System.h"
 #include "app/WidgetManager.h"
 #include "app/win32/WinZoomManager.h"
@@ -38,27 +38,25 @@ inline std::string Number(float value) {
     return text;
 }
 
-class SoundInstanceSpy : public Engine::ISoundInstance {
+class SoundInstanceSpy : public EngineTest::SoundInstanceStub {
 public:
     explicit SoundInstanceSpy(Log* log) : mLog(log) {}
-    void SetPanOffset(int) override {}
-    void SetVolume(float) override {}
-    void Play(bool looping, bool releaseWhenDone) override {
+    bool Play(bool looping, bool releaseWhenDone) override {
         mLog->push_back(std::string("play") + (looping ? " looping" : "") +
                         (releaseWhenDone ? " released" : ""));
+        return true;
     }
 
 private:
     Log* mLog;
 };
 
-class SoundSpy : public Engine::ISoundManager {
+class SoundSpy : public EngineTest::SoundManagerStub {
 public:
     Log log;
     bool channelFree = true;
 
-    bool Initialize() override { return true; }
-    std::shared_ptr<Engine::ISoundInstance> GetSoundInstance(uint32_t soundId) override {
+    std::shared_ptr<Engine::SoundInstance> GetSoundInstance(uint32_t soundId) override {
         log.push_back("instance " + std::to_string(soundId));
         return channelFree ? std::make_shared<SoundInstanceSpy>(&log) : nullptr;
     }
@@ -153,7 +151,7 @@ public:
     void SetMusicInterface(std::shared_ptr<Engine::IMusicInterface> value) {
         mMusicInterface = std::move(value);
     }
-    void SetSoundManager(std::shared_ptr<Engine::ISoundManager> value) {
+    void SetSoundManager(std::shared_ptr<Engine::SoundManager> value) {
         mSoundManager = std::move(value);
     }
     void SetZoomManager(std::shared_ptr<Engine::IZoomManager> value) {

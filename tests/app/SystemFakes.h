@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "SoundStubs.h"
 #include "app/ICursorManager.h"
 #include "app/IMainLoop.h"
 #include "app/IMusicInterface.h"
 #include "app/IResourceManager.h"
-#include "app/ISoundManager.h"
 #include "app/InputManager.h"
 #include "app/OSServices.h"
 #include "app/ResourceGroup.h"
@@ -117,15 +117,10 @@ public:
     void Update(float) override {}
 };
 
-class FakeSound : public Engine::ISoundManager, LogWriter {
+class FakeSound : public SoundManagerStub, LogWriter {
 public:
     explicit FakeSound(Log* log) : LogWriter(log) { Add("sound made"); }
     ~FakeSound() override { Add("~sound"); }
-    bool Initialize() override { return true; }
-    std::shared_ptr<Engine::ISoundInstance> GetSoundInstance(uint32_t) override { return nullptr; }
-    void SetVolume(float) override {}
-    void SetMasterVolume(float) override {}
-    void UpdateFades(float) override {}
 };
 
 class LoggingZoomManager : public Engine::WinZoomManager, LogWriter {

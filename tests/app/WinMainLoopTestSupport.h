@@ -197,7 +197,7 @@ public:
         mCursorManager = std::move(value);
     }
     void SetMainLoop(std::shared_ptr<Engine::IMainLoop> value) { mMainLoop = std::move(value); }
-    void SetSoundManager(std::shared_ptr<Engine::ISoundManager> value) {
+    void SetSoundManager(std::shared_ptr<Engine::SoundManager> value) {
         mSoundManager = std::move(value);
     }
     void SetZoomManager(std::shared_ptr<Engine::IZoomManager> value) {

@@ -1,0 +1,6 @@
+// Fuzz target: the AU reader of the sound manager.
+#include "fuzz/SoundReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzSupport::FuzzSoundReader("sound-au", &Engine::DSoundManager::LoadAU, data, size);
+}

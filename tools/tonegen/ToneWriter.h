@@ -1,0 +1,20 @@
+#pragma once
+// Generated sounds and their files: sine tones as 16-bit samples, written as
+// PCM WAV, 8-bit linear AU or Ogg Vorbis. Used by the tone generator and by
+// the tests' fixtures.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ToneWriter {
+
+// `frames` frames of a sine of `hz`, the same on every channel, interleaved.
+std::vector<int16_t> Tone(double hz, uint32_t rate, size_t frames, int channels = 1,
+                          double amplitude = 16000);
+
+std::string EncodeWav(const std::vector<int16_t>& samples, int channels, uint32_t rate);
+// 8-bit linear (signed) AU: the top byte of each sample.
+std::string EncodeAu(const std::vector<int16_t>& samples, int channels, uint32_t rate);
+std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate);
+
+}  // namespace ToneWriter
