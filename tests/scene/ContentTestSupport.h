@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/IResourceManager.h"
+#include "app/SoundManager.h"
 #include "app/System.h"
 #include "foundation/ITextTable.h"
 #include "graphics/Font.h"
@@ -82,12 +83,15 @@ public:
     }
 };
 
-// A locator that hands out one resource manager, current for its scope.
+// A locator that hands out one resource manager (and a sound manager when
+// given one), current for its scope.
 class ResourceLocator : public System {
 public:
-    explicit ResourceLocator(std::shared_ptr<IResourceManager> resources)
+    explicit ResourceLocator(std::shared_ptr<IResourceManager> resources,
+                             std::shared_ptr<SoundManager> sounds = nullptr)
         : mPrevious(System::GetInstance()) {
         mResourceManager = std::move(resources);
+        mSoundManager = std::move(sounds);
         System::SetInstance(this);
     }
     ~ResourceLocator() override { System::SetInstance(mPrevious); }
