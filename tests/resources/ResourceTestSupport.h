@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -92,12 +93,17 @@ public:
     std::vector<std::string> loads;
     std::vector<TextureLoad> textureLoads;
 
+    // Called on the loading thread before each image or font load.
+    std::function<void(const std::string& id)> onLoad;
+
     bool LoadImage(ImageRes& record, int options) override {
+        if (onLoad) onLoad(record.mId);
         Note("image " + record.mId);
         if (realImages) return ResourceManager::LoadImage(record, options);
         return true;
     }
     bool LoadFont(FontRes& record) override {
+        if (onLoad) onLoad(record.mId);
         Note("font " + record.mId);
         if (realFonts) return ResourceManager::LoadFont(record);
         record.mFont = std::make_shared<Engine::SimpleFont>();
