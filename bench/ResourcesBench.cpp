@@ -25,6 +25,7 @@
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
 #include "app/win32/OsWinData.h"
 #include "graphics/GraphicsServices.h"
+#include "graphics/Image.h"
 #include "graphics/ImageLib/ImageLib.h"
 #include "graphics/Renderer.h"
 #include "resources/ResInstance.h"
@@ -196,9 +197,26 @@ void BM_PlainDecodes(benchmark::State& state) {
         }
 }
 
+// The renderer's own image loads of the same files, one after another on this
+// thread: what the manager adds is the difference to BM_LoaderIdle.
+void BM_RendererImageLoads(benchmark::State& state) {
+    if (!TheFiles().ok || !TheRenderer()) return state.SkipWithError("no files or no device");
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<Engine::Image>> images;
+        for (const std::string& path : TheFiles().pictures) {
+            images.push_back(TheRenderer()->CreateImage());
+            images.back()->LoadFromFile(path, path.substr(0, path.size() - 4) + "_.png");
+        }
+        state.PauseTiming();
+        images.clear();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_LoaderIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoaderWithFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainDecodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RendererImageLoads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -208,6 +226,8 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_LoaderIdle/iterations:3", "BM_PlainDecodes/iterations:3", "goal <= 1.10");
+    reporter.PrintRatio("BM_LoaderIdle/iterations:3", "BM_RendererImageLoads/iterations:3",
+                        "what the manager and its thread add to the renderer's loads");
     reporter.PrintRatio("BM_LoaderWithFrames/iterations:3", "BM_PlainDecodes/iterations:3",
                         "with frames; total time");
     std::error_code ignored;

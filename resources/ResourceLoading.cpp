@@ -1,6 +1,9 @@
 // Loading records by id: images (with run-time declarations of undeclared
 // names), fonts, sounds, particle systems and the throwing getters.
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/SoundManager.h"
 #include "foundation/NoCaseCompare.h"
@@ -13,6 +16,7 @@
 #include "graphics/RendererLock.h"
 #include "graphics/SimpleFont.h"
 #include "resources/ParticleLink.h"
+#include "resources/ResourceLoader.h"
 #include "resources/ResourceLock.h"
 #include "resources/ResourceManager.h"
 
@@ -21,6 +25,8 @@ namespace Engine {
 namespace {
 
 constexpr char kDefaultFontId[] = "FONT_DEFAULT";
+// How long the loader leaves the device lock free after an image load.
+constexpr std::chrono::microseconds kFrameTurn(200);
 // Load option bit 0: the alpha file is the colour file itself.
 constexpr int kAlphaFromColorFile = 1;
 
@@ -142,6 +148,15 @@ std::shared_ptr<Image> ResourceManager::EnsureImageLoaded(ImageRes& record, int 
 }
 
 bool ResourceManager::LoadImage(ImageRes& record, int loadOptions) {
+    const bool loaded = LoadImageLocked(record, loadOptions);
+    // The device lock is not fair: taken again at once, it would keep a
+    // waiting frame out for many loads. The loader gives it a moment to
+    // pass, so that a frame waits for one image load at most.
+    if (ResourceLoader::IsLoaderThread()) std::this_thread::sleep_for(kFrameTurn);
+    return loaded;
+}
+
+bool ResourceManager::LoadImageLocked(ImageRes& record, int loadOptions) {
     // The device lock before the resource lock, on every thread: a frame
     // holds the device lock and may ask for images, so the other order
     // would deadlock with it.

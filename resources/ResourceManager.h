@@ -200,6 +200,7 @@ private:
     void ReleaseInMap(ResMap<Record>& map, const std::string& name, PayloadBin& bin);
     void LetGo(PayloadBin& bin);
     bool ReadSections(XMLParser& parser);
+    bool LoadImageLocked(ImageRes& record, int loadOptions);
     bool LoadAtlasImage(ImageRes& record, int loadOptions);
     bool ParseAtlasRoot(XMLParser& parser, const std::string& file);
     bool ParseMetaAtlas(XMLParser& parser, const std::string& file);
