@@ -65,7 +65,7 @@ TEST_F(ManifestTest, AnIdDeclaredAgainInALaterManifestFailsWithThatFilesLineAndN
     EXPECT_FALSE(manager_->HasImage("later"));
 }
 
-TEST_F(ManifestTest, AnimationAndFormatNamesCompareAsSpecified) {
+TEST_F(ManifestTest, AnimationNamesAreCaseSensitiveAndFormatNamesAreNot) {
     const std::string path = Write("m.xml", Manifest(Section("A",
                                                              "<Image path=\"hq\" format=\"HQ\"/>\n"
                                                              "<Image path=\"loop\" anim=\"Loop\"/>\n")));
