@@ -274,6 +274,10 @@ void AppBase::StartSession() {
 }
 
 void AppBase::StopApplication() {
+    // A loader run uses this application and the resource manager: it ends
+    // after its current record, and both stay until it has.
+    mQuit = true;
+    if (mResourceManager) mResourceManager->WaitForResourceLoader();
     ScreenManager::StopApplication();
     if (mBackRenderTarget) mBackRenderTarget->Release();
     OnStopping();

@@ -43,6 +43,9 @@ public:
     // A new particle system; empty when the resource is missing.
     virtual std::shared_ptr<Particles::ParticleSystem> CreateParticleSystem(
         const std::string& id) = 0;
+    // Returns once no loader run is going on. Shutdown calls it before the
+    // application and the manager go, since the loader uses both.
+    virtual void WaitForResourceLoader() {}
 };
 
 }  // namespace Engine

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchRatioReporter.h"
+#include "PngWriter.h"
 #include "graphics/ImageLib/ImageLib.h"
 
 namespace {
@@ -53,22 +54,7 @@ std::vector<uint8_t> MakePicture() {
 }
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < kHeight; ++y)
-            png_write_row(png, rgb.data() + static_cast<size_t>(y) * kWidth * 3);
-        png_write_end(png, nullptr);
-    }
-    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
+    return BenchPng::WritePng(path, kWidth, kHeight, rgb, false);
 }
 
 bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {

@@ -17,6 +17,17 @@ if(ENGINE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer, for the threaded suites (the resource loader); it cannot
+# be combined with ENGINE_SANITIZE.
+option(ENGINE_TSAN "Build with ThreadSanitizer" OFF)
+if(ENGINE_TSAN)
+  if(ENGINE_SANITIZE)
+    message(FATAL_ERROR "ENGINE_TSAN and ENGINE_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "FUZZ=ON needs clang (CC=clang CXX=clang++)")

@@ -1,0 +1,1 @@
+engine_fuzz(atlas SOURCES ${CMAKE_CURRENT_LIST_DIR}/AtlasFuzz.cpp LINKS resources)
