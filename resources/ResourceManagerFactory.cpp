@@ -1,6 +1,5 @@
 #include "resources/ResourceManagerFactory.h"
 
-#include "app/ISoundManager.h"
 #include "app/SoundManager.h"
 #include "app/System.h"
 #include "graphics/FontServices.h"
