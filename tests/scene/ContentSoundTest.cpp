@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ContentTestSupport.h"
+#include "resources/ResourceManager.h"
 #include "resources/SoundTestSupport.h"
 #include "scene/Clip.h"
 #include "scene/TSoundXAudio.h"
@@ -14,27 +15,16 @@ namespace {
 
 using ClipPtr = std::shared_ptr<Clip>;
 
-// Sound ids come from the sound manager's own file lookup.
-class SoundResources : public Testing::ImageResources {
-public:
-    explicit SoundResources(SoundManager* sounds) : mSounds(sounds) {}
-    int GetSoundId(const std::string& path) override {
-        return path.empty() ? -1 : mSounds->FindSoundByFile(path);
-    }
-
-private:
-    SoundManager* mSounds;
-};
-
-// The real sound manager on a device the test mixes into memory; a beep
-// of 100 frames at level 8000.
+// The real resource and sound managers, the sound on a device the test
+// mixes into memory; a beep of 100 frames at level 8000.
 class SoundContentTest : public SoundTest::SoundManagerFixture {
 protected:
     void SetUp() override {
         SoundManagerFixture::SetUp();
-        auto resources = std::make_shared<SoundResources>(mManager.get());
-        // The fixture owns the manager; the locator only lends it out.
+        // The fixture owns the sound manager; the others only borrow it.
         std::shared_ptr<SoundManager> sounds(mManager.get(), [](SoundManager*) {});
+        auto resources = std::make_shared<ResourceManager>();
+        resources->SetSoundManagerSource([sounds] { return sounds; });
         mContentLocator = std::make_unique<Testing::ResourceLocator>(resources, sounds);
         beep = Wav44("beep", std::vector<int16_t>(100, 8000));
         hum = Wav44("hum", std::vector<int16_t>(100, 4000));
