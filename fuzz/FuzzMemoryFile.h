@@ -41,8 +41,8 @@ inline const std::string& WriteMemoryFile(const uint8_t* data, size_t size) {
     if (ftruncate(state.fd, 0) != 0) std::abort();
     size_t written = 0;
     while (written < size) {
-        const ssize_t count = pwrite(state.fd, data + written, size - written,
-                                     static_cast<off_t>(written));
+        const ssize_t count =
+            pwrite(state.fd, data + written, size - written, static_cast<off_t>(written));
         if (count <= 0) std::abort();
         written += static_cast<size_t>(count);
     }
@@ -55,9 +55,9 @@ inline std::string MemoryFileNamed(const std::string& name) {
     MemoryFileState& state = MemoryFileStorage();
     if (state.fd < 0) WriteMemoryFile(nullptr, 0);
     if (state.folder.empty()) {
-        state.folder = (std::filesystem::temp_directory_path() /
-                        ("fuzz-" + std::to_string(getpid())))
-                           .string();
+        state.folder =
+            (std::filesystem::temp_directory_path() / ("fuzz-" + std::to_string(getpid())))
+                .string();
         std::filesystem::create_directories(state.folder);
         std::atexit(RemoveLinkFolder);
     }

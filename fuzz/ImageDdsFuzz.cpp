@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Uncompressed rows take 4 bytes a pixel, so a quarter of the rows fit.
     const IntRect stored(0, 0, storedWidth,
                          chosen == Engine::kDxtNone ? storedHeight / 4 : storedHeight);
-    const int pitch = chosen == Engine::kDxtNone ? storedWidth * 4
-                                                 : storedWidth / 4 * (chosen == 9 ? 8 : 16);
+    const int pitch =
+        chosen == Engine::kDxtNone ? storedWidth * 4 : storedWidth / 4 * (chosen == 9 ? 8 : 16);
     const int x = data[21] % (stored.width + 1);
     const int y = data[22] % (stored.height + 1);
     const IntRect wanted(x, y, stored.width - x, stored.height - y);
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is never null).
     std::vector<uint32_t> out(
         std::max<size_t>(static_cast<size_t>(wanted.width) * wanted.height, 1));
-    const bool decoded = Engine::DecodeDxt(blocks.data(), chosen, pitch, wanted, stored, out.data());
+    const bool decoded =
+        Engine::DecodeDxt(blocks.data(), chosen, pitch, wanted, stored, out.data());
     const bool premultiplied = chosen == Engine::kDxt2 || chosen == Engine::kDxt4;
     if (decoded == premultiplied) __builtin_trap();
     if (premultiplied) {

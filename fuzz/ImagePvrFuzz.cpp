@@ -17,8 +17,10 @@ uint64_t ExpectedSize(int format, int width, int height) {
     static const uint64_t kBytesPerPixel[] = {2, 2, 4, 2, 2, 3, 1, 2};
     const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
     if (format >= 0 && format < 8) return w * h * kBytesPerPixel[format];
-    if (format == Engine::kPvrPvrtc2) return (2 * std::max<uint64_t>(w, 16) * std::max<uint64_t>(h, 8) + 7) / 8;
-    if (format == Engine::kPvrPvrtc4) return (4 * std::max<uint64_t>(w, 8) * std::max<uint64_t>(h, 8) + 7) / 8;
+    if (format == Engine::kPvrPvrtc2)
+        return (2 * std::max<uint64_t>(w, 16) * std::max<uint64_t>(h, 8) + 7) / 8;
+    if (format == Engine::kPvrPvrtc4)
+        return (4 * std::max<uint64_t>(w, 8) * std::max<uint64_t>(h, 8) + 7) / 8;
     __builtin_trap();
 }
 

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(at, end - at);
         const size_t equals = line.find('=');
-        if (equals != std::string::npos) attributes[line.substr(0, equals)] = line.substr(equals + 1);
+        if (equals != std::string::npos)
+            attributes[line.substr(0, equals)] = line.substr(equals + 1);
         at = end + 1;
     }
 

@@ -16,8 +16,7 @@ namespace {
 std::vector<std::string> StoredKeys(const std::string& written) {
     std::vector<std::string> keys;
     static const std::string kOpen = "<first>", kClose = "</first>";
-    for (size_t at = written.find(kOpen); at != std::string::npos;
-         at = written.find(kOpen, at)) {
+    for (size_t at = written.find(kOpen); at != std::string::npos; at = written.find(kOpen, at)) {
         at += kOpen.size();
         const size_t end = written.find(kClose, at);
         if (end == std::string::npos) break;

@@ -28,9 +28,12 @@ void Check(bool condition) {
 class FuzzTexts : public Engine::ITextTable {
 public:
     bool TryGetText(const std::string& id, std::wstring& text) override {
-        if (id == "A") text = L"$(B)x";
-        else if (id == "B") text = L"\u00e9\u20ac";
-        else return false;
+        if (id == "A")
+            text = L"$(B)x";
+        else if (id == "B")
+            text = L"\u00e9\u20ac";
+        else
+            return false;
         return true;
     }
 };
@@ -40,8 +43,7 @@ public:
 const std::string& PathRoot() {
     static std::string root;
     if (root.empty()) {
-        root = (std::filesystem::temp_directory_path() /
-                ("fuzz-paths-" + std::to_string(getpid())))
+        root = (std::filesystem::temp_directory_path() / ("fuzz-paths-" + std::to_string(getpid())))
                    .string();
         std::filesystem::create_directories(root + "/Data/Images");
         std::ofstream(root + "/Data/Images/Box.PNG") << "x";

@@ -63,8 +63,9 @@ bool ReadPvrFile(const std::string& path, int& width, int& height, int& format, 
     if (pvrtc && (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))) return false;
     // The bits per pixel must be those of the type: the stored PVRTC size is
     // computed from them, and 0 would copy nothing yet answer true.
-    const uint32_t expectedBits =
-        type == kTypePvrtc2 ? 2 : type == kTypePvrtc4 ? 4 : kBytesPerPixel[type - kFirstType] * 8;
+    const uint32_t expectedBits = type == kTypePvrtc2   ? 2
+                                  : type == kTypePvrtc4 ? 4
+                                                        : kBytesPerPixel[type - kFirstType] * 8;
     if (bitsPerPixel != expectedBits) return false;
 
     width = static_cast<int>(w);

@@ -6,8 +6,8 @@
 // locked: each owner guards its table with its own mutex.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 
 namespace Platform {
 

@@ -29,10 +29,9 @@ TEST(ImageLibLimitsTest, SizeLimitsCountSidesAndTotalPixels) {
         bool within;
     };
     const Case cases[] = {
-        {1, 1, true},          {16384, 4096, true},   {8192, 8192, true},
-        {8193, 8192, false},   {16384, 16384, false}, {16385, 1, false},
-        {1, 16385, false},     {0, 5, false},         {5, -1, false},
-        {1LL << 32, 1, false},
+        {1, 1, true},          {16384, 4096, true},   {8192, 8192, true}, {8193, 8192, false},
+        {16384, 16384, false}, {16385, 1, false},     {1, 16385, false},  {0, 5, false},
+        {5, -1, false},        {1LL << 32, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImageLib::Image::IsWithinLimits(c.width, c.height), c.within)
@@ -54,8 +53,8 @@ TEST(ImageLibLimitsTest, HostileFilesAreRefused) {
     };
     for (const Case& c : cases) {
         const std::string path = Corpus(c.target, c.file);
-        const auto read = std::string(c.target) == "image_gif" ? ImageLib::ReadGif
-                                                               : ImageLib::ReadJpeg;
+        const auto read =
+            std::string(c.target) == "image_gif" ? ImageLib::ReadGif : ImageLib::ReadJpeg;
         EXPECT_EQ(read(path), nullptr) << c.file;
     }
     // A PVRTC header claiming 0 bits per pixel is refused in both paths.
@@ -101,8 +100,8 @@ TEST_F(ImageLibLimitsFileTest, ProgressiveJpegWithinTheLibraryLimitDecodesAndBey
     ASSERT_NE(FrameSizeOffset(progressive, 0xC2), 0u);
     // 2048 x 1024 RGB needs 24 MiB of coefficients; 8192 x 8192 (within the
     // pixel limit) needs 384 MiB.
-    const auto small = ImageLib::ReadJpeg(
-        Write("small.jpg", ResizedAndCut(progressive, 0xC2, 2048, 1024)));
+    const auto small =
+        ImageLib::ReadJpeg(Write("small.jpg", ResizedAndCut(progressive, 0xC2, 2048, 1024)));
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->GetWidth(), 2048);
     EXPECT_EQ(small->GetHeight(), 1024);
@@ -129,8 +128,7 @@ TEST_F(ImageLibLimitsFileTest, JpegSkipsLongSegmentsToTheRightPlace) {
         const auto image = ImageLib::ReadJpeg(Write("padded.jpg", padded));
         ASSERT_NE(image, nullptr) << length;
         ASSERT_EQ(image->GetWidth(), 16);
-        EXPECT_TRUE(std::equal(expected->GetBits(), expected->GetBits() + 16 * 8,
-                               image->GetBits()))
+        EXPECT_TRUE(std::equal(expected->GetBits(), expected->GetBits() + 16 * 8, image->GetBits()))
             << length;
     }
 }
@@ -138,16 +136,13 @@ TEST_F(ImageLibLimitsFileTest, JpegSkipsLongSegmentsToTheRightPlace) {
 TEST_F(ImageLibLimitsFileTest, GifFrameBeyondThePixelLimitIsRefused) {
     const std::vector<uint32_t> palette = {0x000000, 0xFFFFFF};
     const Bytes data = LzwEncode({1, 0, 1}, 2);
-    EXPECT_NE(ImageLib::ReadGif(Write("ok.gif", GifBuilder(3, 1, palette)
-                                                    .FrameWithData(3, 1, data)
-                                                    .Trailer()
-                                                    .Get())),
+    EXPECT_NE(ImageLib::ReadGif(Write(
+                  "ok.gif", GifBuilder(3, 1, palette).FrameWithData(3, 1, data).Trailer().Get())),
               nullptr);
-    EXPECT_EQ(ImageLib::ReadGif(Write("wide.gif", GifBuilder(3, 1, palette)
-                                                      .FrameWithData(8193, 8192, data)
-                                                      .Trailer()
-                                                      .Get())),
-              nullptr);
+    EXPECT_EQ(
+        ImageLib::ReadGif(Write(
+            "wide.gif", GifBuilder(3, 1, palette).FrameWithData(8193, 8192, data).Trailer().Get())),
+        nullptr);
 }
 
 }  // namespace

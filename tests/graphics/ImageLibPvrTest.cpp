@@ -188,9 +188,9 @@ TEST_F(ImageLibPvrTest, BitsPerPixelOtherThanTheTypesAreRefused) {
         bool accepted;
     };
     const Case cases[] = {
-        {25, 4, true}, {25, 0, false}, {25, 2, false}, {24, 2, true}, {24, 4, false},
-        {18, 32, true}, {18, 16, false}, {19, 16, true}, {19, 32, false}, {21, 24, true},
-        {22, 8, true}, {22, 0, false},
+        {25, 4, true},   {25, 0, false}, {25, 2, false},  {24, 2, true},
+        {24, 4, false},  {18, 32, true}, {18, 16, false}, {19, 16, true},
+        {19, 32, false}, {21, 24, true}, {22, 8, true},   {22, 0, false},
     };
     for (const Case& c : cases) {
         PvrHeader h;

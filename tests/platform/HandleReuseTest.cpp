@@ -32,7 +32,8 @@ TEST(HandleReuseTest, ClosedHandlesNeverNameANewObject) {
     const std::string pattern = folder.File("*.txt");
     const uint8_t planes[4] = {};
     const Kind kinds[] = {
-        {"cursor", [&] { return static_cast<void*>(CreateCursor(nullptr, 0, 0, 1, 1, planes, planes)); },
+        {"cursor",
+         [&] { return static_cast<void*>(CreateCursor(nullptr, 0, 0, 1, 1, planes, planes)); },
          [](void* h) { return DestroyCursor(static_cast<HCURSOR>(h)) != FALSE; }},
         {"bitmap", [] { return CreateBitmap(2, 2, 1, 32, nullptr); },
          [](void* h) { return DeleteObject(h) != FALSE; }},
@@ -42,7 +43,8 @@ TEST(HandleReuseTest, ClosedHandlesNeverNameANewObject) {
          [](void* h) { return CloseHandle(h) != FALSE; }},
         {"thread",
          [] {
-             HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Quit, nullptr, 0, nullptr));
+             HANDLE thread =
+                 reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Quit, nullptr, 0, nullptr));
              WaitForSingleObject(thread, INFINITE);
              return thread;
          },
