@@ -1,7 +1,7 @@
 #pragma once
 // The body shared by the image-decoder fuzz targets: decode the input as one
 // file format; a decoded image must have sides within the limits and every
-// pixel readable. The input then goes once through the extension-driven
+// pixel readable. A decoded input then goes once through the extension-driven
 // loader and the colour-and-alpha pair loader, as the textures load it.
 #include <cstdint>
 #include <memory>
@@ -23,12 +23,21 @@ inline void CheckPixels(const uint32_t* pixels, int width, int height) {
         sink = sink + pixels[y * w] + pixels[y * w + w - 1];
 }
 
+// The loaders run only where the decoder gave a small image: they add no
+// decoding of their own, and repeating a costly decode (a JPEG that fails is
+// retried) would only slow the search down.
+constexpr int64_t kLoaderPixels = 1 << 20;
+
 // `extension` is the decoder's own, such as ".gif".
 template <typename Decoder>
 int FuzzImageDecoder(const char* extension, Decoder decode, const uint8_t* data, size_t size) {
     const std::string& path = WriteMemoryFile(data, size);
-    if (const auto image = decode(path))
+    {
+        const auto image = decode(path);
+        if (!image) return 0;
         CheckPixels(image->GetBits(), image->GetWidth(), image->GetHeight());
+        if (int64_t{image->GetWidth()} * image->GetHeight() > kLoaderPixels) return 0;
+    }
 
     const std::string named = MemoryFileNamed(std::string("input") + extension);
     if (const auto image = ImageLib::GetImage(named))

@@ -12,10 +12,10 @@ public:
     // Sides above this are refused by every decoder: no device texture is
     // larger, and a small file could otherwise ask for gigabytes.
     static constexpr int kMaxSide = 16384;
-    // Pixels in all (256 MiB of them) above which an image is refused: no
-    // picture of the game comes near it, and a header of a few bytes could
-    // otherwise ask for a gigabyte before any data is checked.
-    static constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
+    // Pixels in all (4096 x 4096, 64 MiB of them) above which an image is
+    // refused: no picture of the game comes near it, and a header of a few
+    // bytes could otherwise ask for a gigabyte before any data is checked.
+    static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 
     // True when both sides are in 1..kMaxSide and their product is within
     // kMaxPixels: what decoders check before allocating anything for a file.

@@ -21,7 +21,7 @@ constexpr size_t kChunk = 4096;
 // What the library may allocate for one file (its memory manager's limit).
 // Only images read in several scans need much: their whole-image coefficient
 // buffers, 128 bytes per 8 x 8 block of each component.
-constexpr long kLibraryMemoryLimit = 128L * 1024 * 1024;
+constexpr long kLibraryMemoryLimit = 64L * 1024 * 1024;
 
 struct JumpingErrors {
     jpeg_error_mgr manager;

@@ -29,14 +29,15 @@ TEST(ImageLibLimitsTest, SizeLimitsCountSidesAndTotalPixels) {
         bool within;
     };
     const Case cases[] = {
-        {1, 1, true},          {16384, 4096, true},   {8192, 8192, true}, {8193, 8192, false},
-        {16384, 16384, false}, {16385, 1, false},     {1, 16385, false},  {0, 5, false},
-        {5, -1, false},        {1LL << 32, 1, false},
+        {1, 1, true},         {4096, 4096, true},    {16384, 1024, true}, {4097, 4096, false},
+        {16384, 1025, false}, {16385, 1, false},     {1, 16385, false},   {0, 5, false},
+        {5, -1, false},       {1LL << 32, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImageLib::Image::IsWithinLimits(c.width, c.height), c.within)
             << c.width << " x " << c.height;
-    EXPECT_EQ(ImageLib::Image::Create(8193, 8192, true), nullptr);
+    // Refused before anything is allocated.
+    EXPECT_EQ(ImageLib::Image::Create(4097, 4096, true), nullptr);
 }
 
 TEST(ImageLibLimitsTest, HostileFilesAreRefused) {
@@ -98,14 +99,14 @@ TEST_F(ImageLibLimitsFileTest, ProgressiveJpegWithinTheLibraryLimitDecodesAndBey
     const Bytes samples(8 * 8 * 3, 128);
     const Bytes progressive = WriteJpeg(8, 8, 3, samples, true);
     ASSERT_NE(FrameSizeOffset(progressive, 0xC2), 0u);
-    // 2048 x 1024 RGB needs 24 MiB of coefficients; 8192 x 8192 (within the
-    // pixel limit) needs 384 MiB.
+    // 2048 x 1024 RGB needs 12 MiB of coefficients; 4096 x 4096 (within the
+    // pixel limit) needs 96 MiB.
     const auto small =
         ImageLib::ReadJpeg(Write("small.jpg", ResizedAndCut(progressive, 0xC2, 2048, 1024)));
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->GetWidth(), 2048);
     EXPECT_EQ(small->GetHeight(), 1024);
-    EXPECT_EQ(ImageLib::ReadJpeg(Write("big.jpg", ResizedAndCut(progressive, 0xC2, 8192, 8192))),
+    EXPECT_EQ(ImageLib::ReadJpeg(Write("big.jpg", ResizedAndCut(progressive, 0xC2, 4096, 4096))),
               nullptr);
 }
 
@@ -141,7 +142,7 @@ TEST_F(ImageLibLimitsFileTest, GifFrameBeyondThePixelLimitIsRefused) {
               nullptr);
     EXPECT_EQ(
         ImageLib::ReadGif(Write(
-            "wide.gif", GifBuilder(3, 1, palette).FrameWithData(8193, 8192, data).Trailer().Get())),
+            "wide.gif", GifBuilder(3, 1, palette).FrameWithData(4097, 4096, data).Trailer().Get())),
         nullptr);
 }
 
