@@ -7,6 +7,7 @@
 #include <set>
 
 #include "WinTestSupport.h"
+#include "platform/win32/WinClipboard.h"
 #include "platform/win32/WinCursor.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinSingleInstance.h"
@@ -49,6 +50,8 @@ TEST(HandleReuseTest, ClosedHandlesNeverNameANewObject) {
              return thread;
          },
          [](void* h) { return CloseHandle(h) != FALSE; }},
+        {"memory block", [] { return GlobalAlloc(0, 16); },
+         [](void* h) { return GlobalFree(h) == nullptr; }},
         {"file search",
          [&] {
              WIN32_FIND_DATAA found;
