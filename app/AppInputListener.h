@@ -20,9 +20,12 @@ public:
     // The input manager may outlive the application; once forgotten, keys do
     // nothing.
     void ForgetApplication() { mApplication = nullptr; }
+    // Read by IsDebugModeEnabled; nothing in the program turns it on.
+    bool IsDebugMode() const { return mDebugMode; }
 
 private:
     AppBase* mApplication;
+    bool mDebugMode = false;
 };
 
 }  // namespace Engine

@@ -40,6 +40,9 @@ public:
     virtual Image* GetImagePtr(const std::string& id) = 0;
     // The sound manager's number for the sound; -1 for an empty id.
     virtual int GetSoundId(const std::string& id) = 0;
+    // As GetSoundId, for sounds that are optional (a particle effect's):
+    // one that cannot be loaded gives -1 and fails nothing.
+    virtual int GetSoundIdQuietly(const std::string& id) { return GetSoundId(id); }
     // A new particle system; empty when the resource is missing.
     virtual std::shared_ptr<Particles::ParticleSystem> CreateParticleSystem(
         const std::string& id) = 0;

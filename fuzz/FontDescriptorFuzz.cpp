@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "graphics/FontServices.h"
 #include "graphics/Graphics.h"
 #include "graphics/NullImage.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)installed;
 
-    const std::string& path = FuzzSupport::WriteTemp("font", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     Engine::SimpleFont font;
     font.SetWidenAdvances(size % 2 == 0);
     font.Load("FONT_FUZZ", path);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "graphics/HitMaskBmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FuzzSupport::WriteTemp("hitmask", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     std::vector<uint32_t> bits;
     int width = 0;
     int height = 0;

@@ -1,27 +1,51 @@
 #pragma once
 // The body shared by the image-decoder fuzz targets: decode the input as one
-// file format; a decoded image must have sane sides and every pixel readable.
+// file format; a decoded image must have sides within the limits and every
+// pixel readable. A decoded input then goes once through the extension-driven
+// loader and the colour-and-alpha pair loader, as the textures load it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "graphics/ImageLib/ImageLib.h"
+#include "graphics/ImagePixels.h"
 
 namespace FuzzSupport {
 
-template <typename Decoder>
-int FuzzImageDecoder(const char* tag, Decoder decode, const uint8_t* data, size_t size) {
-    const std::string& path = WriteTemp(tag, data, size);
-    const auto image = decode(path);
-    if (!image) return 0;
-    if (image->GetWidth() <= 0 || image->GetHeight() <= 0) __builtin_trap();
-    // The first and last pixel of every row: the sanitizers check that the
-    // array really holds width x height pixels.
-    const uint32_t* bits = image->GetBits();
-    const size_t width = static_cast<size_t>(image->GetWidth());
+// Traps unless `pixels` really holds width x height words: the sanitizers
+// check the first and last pixel of every row.
+inline void CheckPixels(const uint32_t* pixels, int width, int height) {
+    if (!ImageLib::Image::IsWithinLimits(width, height) || !pixels) __builtin_trap();
     volatile uint32_t sink = 0;
-    for (size_t y = 0; y < static_cast<size_t>(image->GetHeight()); ++y)
-        sink = sink + bits[y * width] + bits[y * width + width - 1];
+    const size_t w = static_cast<size_t>(width);
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        sink = sink + pixels[y * w] + pixels[y * w + w - 1];
+}
+
+// The loaders run only where the decoder gave a small image: they add no
+// decoding of their own, and repeating a costly decode (a JPEG that fails is
+// retried) would only slow the search down.
+constexpr int64_t kLoaderPixels = 1 << 20;
+
+// `extension` is the decoder's own, such as ".gif".
+template <typename Decoder>
+int FuzzImageDecoder(const char* extension, Decoder decode, const uint8_t* data, size_t size) {
+    const std::string& path = WriteMemoryFile(data, size);
+    {
+        const auto image = decode(path);
+        if (!image) return 0;
+        CheckPixels(image->GetBits(), image->GetWidth(), image->GetHeight());
+        if (int64_t{image->GetWidth()} * image->GetHeight() > kLoaderPixels) return 0;
+    }
+
+    const std::string named = MemoryFileNamed(std::string("input") + extension);
+    if (const auto image = ImageLib::GetImage(named))
+        CheckPixels(image->GetBits(), image->GetWidth(), image->GetHeight());
+    // The same file as colour and alpha: same size, so the alpha is merged.
+    int width = 0, height = 0;
+    if (const auto pixels = Engine::LoadImageWithAlpha(named, named, width, height, true))
+        CheckPixels(pixels.get(), width, height);
     return 0;
 }
 

@@ -2,5 +2,5 @@
 #include "fuzz/ImageDecoderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzSupport::FuzzImageDecoder("image-gif", ImageLib::ReadGif, data, size);
+    return FuzzSupport::FuzzImageDecoder(".gif", ImageLib::ReadGif, data, size);
 }

@@ -2,5 +2,5 @@
 #include "fuzz/ImageDecoderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzSupport::FuzzImageDecoder("image-png", ImageLib::ReadPng, data, size);
+    return FuzzSupport::FuzzImageDecoder(".png", ImageLib::ReadPng, data, size);
 }

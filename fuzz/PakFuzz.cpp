@@ -2,30 +2,12 @@
 // names, with seeks and character reads in between.
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "foundation/PakFormat.h"
 #include "foundation/PakInterface.h"
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
+#include "fuzz/FuzzPakNames.h"
 
 namespace {
-
-// The names the directory holds, read leniently from the unscrambled bytes.
-std::vector<std::string> DirectoryNames(const uint8_t* data, size_t size) {
-    std::vector<std::string> names;
-    size_t at = 8;
-    while (at < size) {
-        const uint8_t flags = data[at++] ^ Engine::kPakArchiveKey;
-        if ((flags & Engine::kPakFlagEndOfDirectory) || at >= size) break;
-        const size_t length = data[at++] ^ Engine::kPakArchiveKey;
-        if (at + length > size) break;
-        std::string name(reinterpret_cast<const char*>(data + at), length);
-        for (char& c : name) c = static_cast<char>(c ^ Engine::kPakArchiveKey);
-        names.push_back(name);
-        at += length + 12;
-    }
-    return names;
-}
 
 void ReadEntry(Engine::PakInterface& pak, const std::string& name) {
     Engine::PakFileHandle* handle = pak.FOpen(name.c_str(), "rb");
@@ -49,10 +31,10 @@ void ReadEntry(Engine::PakInterface& pak, const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FuzzSupport::WriteTemp("pak", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     Engine::PakInterface pak;
     if (!pak.AddPakFile(path, "")) return 0;
-    for (const std::string& name : DirectoryNames(data, size)) {
+    for (const std::string& name : FuzzSupport::PakDirectoryNames(data, size)) {
         pak.FileExists(name.c_str());
         ReadEntry(pak, name);
     }

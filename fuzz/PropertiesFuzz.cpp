@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/PropertiesParser.h"
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 
 namespace {
 class TableSink : public Engine::ITextSink {
@@ -15,7 +15,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FuzzSupport::WriteTemp("properties", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     TableSink sink;
     Engine::PropertiesParser parser(&sink);
     parser.ParsePropertiesFile(path);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "foundation/XMLParser.h"
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t options = data[0];
-    const std::string& path = FuzzSupport::WriteTemp("xml", data + 1, size - 1);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data + 1, size - 1);
     Engine::XMLParser parser;
     if (!parser.OpenFile(path, options % 6, (options & 0x08) != 0)) return 0;
     parser.SetIgnoreAttributes((options & 0x10) != 0);

@@ -40,6 +40,9 @@ void ImageAnimInfo::Compute(int celCount, int beginDelay, int endDelay, int pong
         for (int i = cells - 2; i >= 1; --i) mFrameMap.push_back(i);
     }
     if (!mFrameMap.empty()) mFrameCount = static_cast<int32_t>(mFrameMap.size());
+    // A mapped cell outside the strip would be drawn from outside the image.
+    const int32_t lastCell = std::max(celCount, 1) - 1;
+    for (int32_t& cell : mFrameMap) cell = std::min(std::max(cell, 0), lastCell);
 
     if (beginDelay > 0) {
         GrowTo(mPerFrameDelays, 1);

@@ -29,7 +29,8 @@ struct ImageAnimInfo {
     static bool ParseType(const std::string& text, int32_t& type);
 
     // Sets the tables up for `celCount` cells with the given begin, end and
-    // turning-frame delays (each ignored when not above 0).
+    // turning-frame delays (each ignored when not above 0). Frame map
+    // entries outside the cells are brought to the nearest cell.
     void Compute(int celCount, int beginDelay, int endDelay, int pongDelay);
 
     // The cell to show `time` ms after the start. A "once" animation stays on

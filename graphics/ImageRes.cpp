@@ -51,7 +51,7 @@ bool IsHq(const std::string& text) {
 void ImageRes::ParseIntList(const std::string& text, std::vector<int32_t>& list) {
     list.clear();
     size_t pos = 0;
-    for (;;) {
+    while (list.size() < static_cast<size_t>(ImageAnimInfo::kMaxFrames)) {
         list.push_back(AtoiAt(text, pos));
         const size_t comma = text.find(',', pos);
         if (comma == std::string::npos) break;

@@ -39,7 +39,8 @@ struct ImageRes {
     bool ParseAttributes(const Attributes& attributes, std::string& error);
 
     // Comma-separated integers read as atoi reads each; an empty text gives
-    // the list [0].
+    // the list [0]. At most ImageAnimInfo::kMaxFrames are read: no animation
+    // has more frames, and the rest of a longer list is ignored.
     static void ParseIntList(const std::string& text, std::vector<int32_t>& list);
 };
 

@@ -237,7 +237,7 @@ int ResourceManager::GetSoundId(const std::string& id) {
     return DeclareSound(id);
 }
 
-int32_t ResourceManager::GetSoundIdQuietly(const std::string& id) {
+int ResourceManager::GetSoundIdQuietly(const std::string& id) {
     ThreadState& state = State();
     const bool quiet = state.quiet;
     state.quiet = true;

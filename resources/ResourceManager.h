@@ -132,7 +132,7 @@ public:
     virtual bool LoadSound(SoundRes& record);
     // For particle descriptions: as GetSoundId, but a sound that cannot be
     // loaded keeps -1 and reports nothing.
-    int32_t GetSoundIdQuietly(const std::string& id);
+    int GetSoundIdQuietly(const std::string& id) override;
     std::shared_ptr<Particles::ParticleSystem> CreateParticleSystem(const std::string& id) override;
     std::shared_ptr<ITapParticles> CreateTapParticles(const std::string& id) override;
     virtual int32_t GetSoundOrThrow(const std::string& id);

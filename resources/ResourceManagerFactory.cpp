@@ -35,7 +35,7 @@ std::shared_ptr<IResourceManager> CreateResourceManager() {
     // The locator's sound manager, asked for at each use: it is made before
     // this manager and released after it.
     manager->SetSoundManagerSource(
-        [] { return std::dynamic_pointer_cast<SoundManager>(System::GetSoundManager()); });
+        [] { return System::GetSoundManager(); });
     InstallFontImageSource(manager);
     return manager;
 }

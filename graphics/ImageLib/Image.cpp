@@ -9,10 +9,14 @@ Image::Image(int width, int height, std::unique_ptr<uint32_t[]> bits)
 
 Image::~Image() = default;
 
+bool Image::IsWithinLimits(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
 std::unique_ptr<Image> Image::Create(int width, int height, bool zeroed) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-    const uint64_t count = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (count * 4 > UINT32_MAX) return nullptr;
+    if (!IsWithinLimits(width, height)) return nullptr;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     uint32_t* bits =
         zeroed ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count];
     if (!bits) return nullptr;

@@ -12,10 +12,18 @@ public:
     // Sides above this are refused by every decoder: no device texture is
     // larger, and a small file could otherwise ask for gigabytes.
     static constexpr int kMaxSide = 16384;
+    // Pixels in all (4096 x 4096, 64 MiB of them) above which an image is
+    // refused: no picture of the game comes near it, and a header of a few
+    // bytes could otherwise ask for a gigabyte before any data is checked.
+    static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 
-    // A new image, or null when a side is not in 1..kMaxSide, the byte count
-    // does not fit in 32 bits, or memory runs out. `zeroed` clears the pixels
-    // for decoders that may leave some of them unwritten.
+    // True when both sides are in 1..kMaxSide and their product is within
+    // kMaxPixels: what decoders check before allocating anything for a file.
+    static bool IsWithinLimits(int64_t width, int64_t height);
+
+    // A new image, or null when the size is not within the limits above or
+    // memory runs out. `zeroed` clears the pixels for decoders that may leave
+    // some of them unwritten.
     static std::unique_ptr<Image> Create(int width, int height, bool zeroed);
 
     virtual ~Image();

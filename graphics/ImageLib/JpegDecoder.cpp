@@ -6,6 +6,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 
@@ -17,6 +18,10 @@ namespace ImageLib {
 namespace {
 
 constexpr size_t kChunk = 4096;
+// What the library may allocate for one file (its memory manager's limit).
+// Only images read in several scans need much: their whole-image coefficient
+// buffers, 128 bytes per 8 x 8 block of each component.
+constexpr long kLibraryMemoryLimit = 64L * 1024 * 1024;
 
 struct JumpingErrors {
     jpeg_error_mgr manager;
@@ -55,15 +60,25 @@ boolean FillInput(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
+// Skips within the buffer, or seeks past it; a skip beyond the end leaves
+// the file at its end, where the next fill supplies the end-of-image marker.
 void SkipInput(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
-    jpeg_source_mgr* source = cinfo->src;
-    while (count > static_cast<long>(source->bytes_in_buffer)) {
-        count -= static_cast<long>(source->bytes_in_buffer);
-        FillInput(cinfo);
+    auto* source = reinterpret_cast<PakSource*>(cinfo->src);
+    jpeg_source_mgr& manager = source->manager;
+    if (static_cast<size_t>(count) <= manager.bytes_in_buffer) {
+        manager.next_input_byte += count;
+        manager.bytes_in_buffer -= static_cast<size_t>(count);
+        return;
     }
-    source->next_input_byte += count;
-    source->bytes_in_buffer -= static_cast<size_t>(count);
+    const int64_t beyond = count - static_cast<int64_t>(manager.bytes_in_buffer);
+    manager.next_input_byte = source->buffer;
+    manager.bytes_in_buffer = 0;
+    PakFileReader& file = *source->file;
+    const int64_t position = file.Position();
+    const int64_t remaining = file.Remaining();
+    if (position < 0 || remaining < 0 || !file.Seek(position + std::min(beyond, remaining)))
+        ERREXIT(cinfo, JERR_FILE_READ);
 }
 
 void TermSource(j_decompress_ptr) {}
@@ -75,9 +90,25 @@ struct JpegState {
     bool created;
 };
 
+// The whole-image coefficient buffers a file read in several scans needs,
+// as the library sizes them: each component's blocks rounded up to whole
+// sampling units.
+int64_t CoefficientBytes(j_decompress_ptr cinfo) {
+    int64_t bytes = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& component = cinfo->comp_info[i];
+        const int64_t h = component.h_samp_factor, v = component.v_samp_factor;
+        const int64_t across = (component.width_in_blocks + h - 1) / h * h;
+        const int64_t down = (component.height_in_blocks + v - 1) / v * v;
+        bytes += across * down * static_cast<int64_t>(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 // Reads the header and starts decompression; refuses any colour layout but
-// grey and RGB, and sides beyond the image limit before the library
-// allocates for them.
+// grey and RGB, sizes beyond the image limits, and files whose coefficient
+// buffers would pass the library's memory limit, before the library allocates
+// for them.
 bool StartDecompress(JpegState* state) {
     j_decompress_ptr cinfo = &state->cinfo;
     cinfo->err = jpeg_std_error(&state->errors.manager);
@@ -95,9 +126,10 @@ bool StartDecompress(JpegState* state) {
     state->source.manager.bytes_in_buffer = 0;
     cinfo->src = &state->source.manager;
 
+    cinfo->mem->max_memory_to_use = kLibraryMemoryLimit;
     jpeg_read_header(cinfo, TRUE);
-    if (cinfo->image_width > static_cast<JDIMENSION>(Image::kMaxSide) ||
-        cinfo->image_height > static_cast<JDIMENSION>(Image::kMaxSide))
+    if (!Image::IsWithinLimits(cinfo->image_width, cinfo->image_height)) return false;
+    if (jpeg_has_multiple_scans(cinfo) && CoefficientBytes(cinfo) > kLibraryMemoryLimit)
         return false;
     if (cinfo->num_components != 1 && cinfo->num_components != 3) return false;
     if (cinfo->out_color_space != JCS_GRAYSCALE && cinfo->out_color_space != JCS_RGB) return false;

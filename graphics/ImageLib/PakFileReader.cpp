@@ -24,11 +24,14 @@ int64_t PakFileReader::Size() {
 }
 
 int64_t PakFileReader::Remaining() {
-    if (!mHandle) return -1;
-    const int position = Engine::PakFTell(mHandle);
+    const int64_t position = Position();
     const int64_t size = Size();
     if (position < 0 || size < position) return -1;
     return size - position;
+}
+
+int64_t PakFileReader::Position() {
+    return mHandle ? Engine::PakFTell(mHandle) : -1;
 }
 
 bool PakFileReader::Read(void* buffer, size_t count) {

@@ -22,6 +22,8 @@ public:
     int64_t Size();
     // The bytes from the position to the end; -1 when unknown.
     int64_t Remaining();
+    // The read position; -1 when it cannot be told.
+    int64_t Position();
     // True only when all `count` bytes arrived.
     bool Read(void* buffer, size_t count);
     // Up to `count` bytes; the number read.

@@ -87,8 +87,7 @@ std::unique_ptr<Image> ReadPng(const std::string& path) {
 
     PngLayout layout{};
     if (!ReadHeader(structs.png, structs.info, &layout)) return nullptr;
-    if (layout.width > static_cast<png_uint_32>(Image::kMaxSide) ||
-        layout.height > static_cast<png_uint_32>(Image::kMaxSide) ||
+    if (!Image::IsWithinLimits(layout.width, layout.height) ||
         layout.rowBytes != static_cast<size_t>(layout.width) * 4 || layout.passes < 1)
         return nullptr;
 

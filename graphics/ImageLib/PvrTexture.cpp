@@ -59,9 +59,14 @@ bool ReadPvrFile(const std::string& path, int& width, int& height, int& format, 
     if ((flags & kFlagTwiddled) && !pvrtc) return false;
     if (type < kFirstType || type > kTypePvrtc4) return false;
     // Sides are checked before any product is formed from them.
-    if (w == 0 || h == 0 || w > ImageLib::Image::kMaxSide || h > ImageLib::Image::kMaxSide)
-        return false;
+    if (!ImageLib::Image::IsWithinLimits(w, h)) return false;
     if (pvrtc && (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))) return false;
+    // The bits per pixel must be those of the type: the stored PVRTC size is
+    // computed from them, and 0 would copy nothing yet answer true.
+    const uint32_t expectedBits = type == kTypePvrtc2   ? 2
+                                  : type == kTypePvrtc4 ? 4
+                                                        : kBytesPerPixel[type - kFirstType] * 8;
+    if (bitsPerPixel != expectedBits) return false;
 
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -81,8 +86,6 @@ bool ReadPvrFile(const std::string& path, int& width, int& height, int& format, 
         return DecompressPvrtc(pixels, available, twoBit, width, height, false, data.data());
     } else {
         const uint64_t minimumWidth = type == kTypePvrtc2 ? 16 : 8;
-        // Bits per pixel come from the file; with both sides capped the
-        // product stays far inside 64 bits.
         copy = (uint64_t{bitsPerPixel} * std::max<uint64_t>(w, minimumWidth) *
                     std::max<uint64_t>(h, 8) +
                 7) /

@@ -16,8 +16,9 @@ enum PvrFormatIndex { kPvrRgba8888 = 2, kPvrPvrtc2 = 8, kPvrPvrtc4 = 9 };
 // `data` holds the top-level image as stored, or, with `decompress` and a
 // PVRTC file, width x height R, G, B, A pixels with format index 2.
 // False for a file that cannot be opened, an unknown header or pixel type,
-// cube maps, a surface the file is too short to hold, a zero side, or PVRTC
-// whose sides are not powers of two; the outputs then mean nothing.
+// a bits-per-pixel field other than the type's, cube maps, a surface the file
+// is too short to hold, a size outside the image limits, or PVRTC whose sides
+// are not powers of two; the outputs then mean nothing.
 bool ReadPvrFile(const std::string& path, int& width, int& height, int& format, bool& hasAlpha,
                  std::vector<uint8_t>& data, bool decompress);
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/wgl/Wgl.h"
 #include "platform/wgl/WglWindows.h"
+#include "platform/win32/HandleTable.h"
 
 namespace Platform {
 // An SDL context with the thread it is current on. WGL allows a context to be
@@ -20,18 +20,16 @@ struct GlContext {
 
 namespace {
 std::mutex gContextMutex;
-std::unordered_map<HGLRC, std::unique_ptr<Platform::GlContext>> gContexts;
+Platform::HandleTable<HGLRC, Platform::GlContext> gContexts;
 thread_local HGLRC tCurrent = nullptr;
-
-bool IsLive(HGLRC context) {
-    return context && gContexts.count(context) != 0;
-}
 
 // Drops the thread's record when SDL no longer has that context current (its
 // window was destroyed, which releases the context).
 HGLRC SyncedCurrent() {
-    if (tCurrent && SDL_GL_GetCurrentContext() != tCurrent->sdl) {
-        tCurrent->owner = std::thread::id();
+    if (!tCurrent) return nullptr;
+    Platform::GlContext* current = gContexts.Find(tCurrent);
+    if (!current || SDL_GL_GetCurrentContext() != current->sdl) {
+        if (current) current->owner = std::thread::id();
         tCurrent = nullptr;
     }
     return tCurrent;
@@ -40,7 +38,7 @@ HGLRC SyncedCurrent() {
 void ReleaseCurrent() {
     if (!SyncedCurrent()) return;
     SDL_GL_MakeCurrent(nullptr, nullptr);
-    tCurrent->owner = std::thread::id();
+    gContexts.Find(tCurrent)->owner = std::thread::id();
     tCurrent = nullptr;
 }
 }  // namespace
@@ -58,9 +56,7 @@ HGLRC wglCreateContext(HDC dc) {
     if (!made) return nullptr;
     auto record = std::make_unique<Platform::GlContext>();
     record->sdl = made;
-    HGLRC handle = record.get();
-    gContexts.emplace(handle, std::move(record));
-    return handle;
+    return gContexts.Add(std::move(record));
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
@@ -72,28 +68,32 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
         return TRUE;
     }
     const std::thread::id self = std::this_thread::get_id();
-    if (!IsLive(context) || (context->owner != std::thread::id() && context->owner != self) ||
-        !window) {
+    Platform::GlContext* record = gContexts.Find(context);
+    if (!record || (record->owner != std::thread::id() && record->owner != self) || !window) {
         ReleaseCurrent();
         return FALSE;
     }
-    if (SDL_GL_MakeCurrent(window, context->sdl) != 0) {
+    if (SDL_GL_MakeCurrent(window, record->sdl) != 0) {
         ReleaseCurrent();
         return FALSE;
     }
-    if (tCurrent && tCurrent != context) tCurrent->owner = std::thread::id();
-    context->owner = self;
+    if (tCurrent && tCurrent != context) {
+        if (Platform::GlContext* previous = gContexts.Find(tCurrent))
+            previous->owner = std::thread::id();
+    }
+    record->owner = self;
     tCurrent = context;
     return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
     std::lock_guard<std::mutex> lock(gContextMutex);
-    if (!IsLive(context)) return FALSE;
+    Platform::GlContext* record = gContexts.Find(context);
+    if (!record) return FALSE;
     if (SyncedCurrent() == context) ReleaseCurrent();
-    if (context->owner != std::thread::id()) return FALSE;  // current on another thread
-    SDL_GL_DeleteContext(context->sdl);
-    gContexts.erase(context);
+    if (record->owner != std::thread::id()) return FALSE;  // current on another thread
+    SDL_GL_DeleteContext(record->sdl);
+    gContexts.Remove(context);
     return TRUE;
 }
 

@@ -4,12 +4,13 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/Latin1Text.h"
 #include "platform/win32/PathEncoding.h"
 
@@ -20,11 +21,10 @@ struct Block {
 };
 
 std::mutex gBlockMutex;
-std::set<Block*> gBlocks;
+Platform::HandleTable<HGLOBAL, Block> gBlocks;  // guarded by gBlockMutex
 
 Block* FindBlock(HGLOBAL handle) {
-    auto found = gBlocks.find(static_cast<Block*>(handle));
-    return found == gBlocks.end() ? nullptr : *found;
+    return gBlocks.Find(handle);
 }
 
 // Who holds the clipboard's text between opens.
@@ -114,17 +114,15 @@ HGLOBAL MakeBlock(UINT format, const std::string& utf8) {
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT, size_t bytes) {
-    Block* block = new (std::nothrow) Block;
+    std::unique_ptr<Block> block(new (std::nothrow) Block);
     if (!block) return nullptr;
     try {
         block->bytes.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
-        delete block;
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(gBlockMutex);
-    gBlocks.insert(block);
-    return block;
+    return gBlocks.Add(std::move(block));
 }
 
 void* GlobalLock(HGLOBAL handle) {
@@ -148,11 +146,7 @@ size_t GlobalSize(HGLOBAL handle) {
 HGLOBAL GlobalFree(HGLOBAL handle) {
     if (!handle) return nullptr;
     std::lock_guard<std::mutex> lock(gBlockMutex);
-    Block* block = FindBlock(handle);
-    if (!block) return handle;
-    gBlocks.erase(block);
-    delete block;
-    return nullptr;
+    return gBlocks.Remove(handle) ? nullptr : handle;
 }
 
 BOOL OpenClipboard(HWND) {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+
+#include "platform/win32/HandleTable.h"
 
 namespace Platform {
 // A shared system cursor (SDL made on first use) or a cursor made from pixels.
@@ -36,7 +37,7 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 
 std::mutex gMutex;
 WinCursorObject gSystem[kSystemCount];
-std::unordered_map<HCURSOR, std::unique_ptr<WinCursorObject>> gMade;
+Platform::HandleTable<HCURSOR, WinCursorObject> gMade;
 HCURSOR gCurrent = &gSystem[0];  // the arrow, as a window's class cursor
 int gDisplayCount = 0;           // 0: a mouse is installed
 
@@ -49,11 +50,13 @@ bool IsSystem(HCURSOR cursor) {
                        [cursor](const WinCursorObject& system) { return &system == cursor; });
 }
 
-bool IsKnown(HCURSOR cursor) {
-    return IsSystem(cursor) || gMade.count(cursor) != 0;
+// The record of a system or made cursor; null for anything else.
+WinCursorObject* Resolve(HCURSOR cursor) {
+    return IsSystem(cursor) ? cursor : gMade.Find(cursor);
 }
 
 SDL_Cursor* SdlCursorOf(WinCursorObject* cursor) {
+    if (!cursor) return nullptr;
     if (cursor->sdl || cursor->sdlTried || !SDL_WasInit(SDL_INIT_VIDEO)) return cursor->sdl;
     cursor->sdlTried = true;
     if (IsSystem(cursor)) {
@@ -75,7 +78,7 @@ SDL_Cursor* SdlCursorOf(WinCursorObject* cursor) {
 // SDL shows or hides one cursor; the counter and a removed cursor both hide it.
 void ApplyToSdl() {
     if (gCurrent) {
-        SDL_Cursor* sdl = SdlCursorOf(gCurrent);
+        SDL_Cursor* sdl = SdlCursorOf(Resolve(gCurrent));
         if (!sdl) sdl = SDL_GetDefaultCursor();
         if (sdl) SDL_SetCursor(sdl);
     }
@@ -87,11 +90,9 @@ HCURSOR AddMadeCursor(Platform::CursorImage image) {
     image.hotX = std::clamp(image.hotX, 0, image.width - 1);
     image.hotY = std::clamp(image.hotY, 0, image.height - 1);
     cursor->image = std::move(image);
-    HCURSOR handle = cursor.get();
     std::lock_guard<std::mutex> lock(gMutex);
-    SdlCursorOf(handle);
-    gMade.emplace(handle, std::move(cursor));
-    return handle;
+    SdlCursorOf(cursor.get());
+    return gMade.Add(std::move(cursor));
 }
 
 bool FitsSystemCursor(int width, int height) {
@@ -115,7 +116,7 @@ HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
     std::lock_guard<std::mutex> lock(gMutex);
-    if (cursor && !IsKnown(cursor)) return nullptr;
+    if (cursor && !Resolve(cursor)) return nullptr;
     HCURSOR previous = gCurrent;
     gCurrent = cursor;
     ApplyToSdl();
@@ -157,15 +158,15 @@ HCURSOR CreateCursor(HINSTANCE, int hotX, int hotY, int width, int height, const
 
 BOOL DestroyCursor(HCURSOR cursor) {
     std::lock_guard<std::mutex> lock(gMutex);
-    if (!cursor || !IsKnown(cursor)) return FALSE;
-    auto made = gMade.find(cursor);
-    if (made == gMade.end()) return TRUE;  // shared system cursor
+    if (!cursor) return FALSE;
+    if (IsSystem(cursor)) return TRUE;  // shared system cursor
+    std::unique_ptr<WinCursorObject> made = gMade.Remove(cursor);
+    if (!made) return FALSE;
     if (gCurrent == cursor) {
         gCurrent = Arrow();
         ApplyToSdl();
     }
-    if (cursor->sdl) SDL_FreeCursor(cursor->sdl);
-    gMade.erase(made);
+    if (made->sdl) SDL_FreeCursor(made->sdl);
     return TRUE;
 }
 
@@ -195,9 +196,9 @@ HCURSOR CreateColorCursor(const DWORD* pixels, int width, int height, int hotX, 
 
 bool GetCursorImage(HCURSOR cursor, CursorImage* image) {
     std::lock_guard<std::mutex> lock(gMutex);
-    auto made = gMade.find(cursor);
-    if (made == gMade.end() || !image) return false;
-    *image = made->second->image;
+    const WinCursorObject* made = gMade.Find(cursor);
+    if (!made || !image) return false;
+    *image = made->image;
     return true;
 }
 }  // namespace Platform

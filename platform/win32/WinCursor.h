@@ -1,7 +1,9 @@
 #pragma once
 // The cursor calls of the Windows user interface, on SDL2's mouse cursors.
 //
-// System cursors from LoadCursor are shared for the life of the process. The
+// System cursors from LoadCursor are shared for the life of the process; a
+// made cursor's handle is a number never used again, so a destroyed
+// cursor's handle names nothing rather than the next cursor made. The
 // display counter of ShowCursor is kept here: SDL only knows shown or hidden,
 // so the cursor is shown while the counter is 0 or more and a cursor is set.
 // SDL frees its cursors when its video subsystem quits; handles are meant to

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/WinLastError.h"
 #include "platform/win32/WinWindow.h"
 #include "platform/win32/WinWindowInternal.h"
@@ -19,6 +19,9 @@ struct GdiObject {
     enum Kind { Screen, MemoryDc, Bitmap, StockBrush, StockBitmap };
     explicit GdiObject(Kind objectKind) : kind(objectKind) {}
     Kind kind;
+    // What the caller holds: the address of a stock object, the table's
+    // number for a made one.
+    void* handle = this;
     // Bitmaps.
     int width = 0;
     int height = 0;
@@ -30,15 +33,22 @@ struct GdiObject {
 };
 
 std::mutex gMutex;
-std::set<GdiObject*> gObjects;  // guarded by gMutex
+Platform::HandleTable<void*, GdiObject> gObjects;  // guarded by gMutex
 GdiObject gScreen(GdiObject::Screen);
 GdiObject gBlackBrush(GdiObject::StockBrush);
 GdiObject gDefaultBitmap(GdiObject::StockBitmap);  // what a new memory DC holds
 
 GdiObject* Known(void* handle) {
-    auto* object = static_cast<GdiObject*>(handle);
-    if (object == &gScreen || object == &gBlackBrush || object == &gDefaultBitmap) return object;
-    return gObjects.count(object) ? object : nullptr;
+    for (GdiObject* stock : {&gScreen, &gBlackBrush, &gDefaultBitmap})
+        if (handle == stock) return stock;
+    return gObjects.Find(handle);
+}
+
+void* AddObject(std::unique_ptr<GdiObject> object) {
+    GdiObject& made = *object;
+    std::lock_guard<std::mutex> lock(gMutex);
+    made.handle = gObjects.Add(std::move(object));
+    return made.handle;
 }
 
 bool IsDc(HDC dc) {
@@ -90,9 +100,7 @@ HDC CreateCompatibleDC(HDC dc) {
     if (dc && !IsDc(dc)) return nullptr;
     auto object = std::make_unique<GdiObject>(GdiObject::MemoryDc);
     object->selected = &gDefaultBitmap;
-    std::lock_guard<std::mutex> lock(gMutex);
-    gObjects.insert(object.get());
-    return object.release();
+    return AddObject(std::move(object));
 }
 
 BOOL DeleteDC(HDC dc) {
@@ -101,8 +109,7 @@ BOOL DeleteDC(HDC dc) {
     if (!object || object->kind != GdiObject::MemoryDc) return FALSE;
     if (object->selected && object->selected->kind == GdiObject::Bitmap)
         --object->selected->selectedInto;
-    gObjects.erase(object);
-    delete object;
+    gObjects.Remove(dc);
     return TRUE;
 }
 
@@ -117,7 +124,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
     if (previous && previous->kind == GdiObject::Bitmap) --previous->selectedInto;
     if (object->kind == GdiObject::Bitmap) ++object->selectedInto;
     target->selected = object;
-    return previous;
+    return previous ? previous->handle : nullptr;
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
@@ -136,9 +143,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     object->bitsPerPixel = bitsPerPixel;
     object->bits.assign(rowBytes * size_t(height), 0);
     if (bits) std::memcpy(object->bits.data(), bits, object->bits.size());
-    std::lock_guard<std::mutex> lock(gMutex);
-    gObjects.insert(object.get());
-    return object.release();
+    return AddObject(std::move(object));
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
@@ -148,8 +153,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
     if (object->kind == GdiObject::StockBrush || object->kind == GdiObject::StockBitmap)
         return TRUE;
     if (object->kind != GdiObject::Bitmap || object->selectedInto > 0) return FALSE;
-    gObjects.erase(object);
-    delete object;
+    gObjects.Remove(handle);
     return TRUE;
 }
 

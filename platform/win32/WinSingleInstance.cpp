@@ -13,8 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <set>
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/PathEncoding.h"
 #include "platform/win32/WinLastError.h"
 #include "platform/win32/WinNotifyChannel.h"
@@ -39,7 +39,7 @@ struct NamedMutex {
 };
 
 std::mutex gMutex;
-std::set<NamedMutex*> gMutexes;  // guarded by gMutex
+Platform::HandleTable<HANDLE, NamedMutex> gMutexes;  // guarded by gMutex
 
 uint64_t Fnv1a64(const std::string& bytes) {
     uint64_t hash = 14695981039346656037ull;
@@ -136,8 +136,7 @@ uint64_t GetLittle(const uint8_t* in) {
 }
 
 NamedMutex* FindMutex(HANDLE handle) {
-    auto found = gMutexes.find(static_cast<NamedMutex*>(handle));
-    return found == gMutexes.end() ? nullptr : *found;
+    return gMutexes.Find(handle);
 }
 
 }  // namespace
@@ -167,9 +166,8 @@ HANDLE CreateMutexW(void*, BOOL initialOwner, const wchar_t* name) {
             }
             mutex->socketPath = base + ".sock";
             std::lock_guard<std::mutex> lock(gMutex);
-            gMutexes.insert(mutex.get());
             SetLastError(ERROR_ALREADY_EXISTS);
-            return mutex.release();
+            return gMutexes.Add(std::move(mutex));
         }
         mutex->lockFd = fd;
         mutex->holdsName = true;
@@ -178,9 +176,8 @@ HANDLE CreateMutexW(void*, BOOL initialOwner, const wchar_t* name) {
     }
     mutex->owned = initialOwner != FALSE;
     std::lock_guard<std::mutex> lock(gMutex);
-    gMutexes.insert(mutex.get());
     SetLastError(ERROR_SUCCESS);
-    return mutex.release();
+    return gMutexes.Add(std::move(mutex));
 }
 
 BOOL ReleaseMutex(HANDLE handle) {
@@ -210,10 +207,8 @@ bool CloseNamedMutex(HANDLE handle) {
     std::unique_ptr<NamedMutex> mutex;
     {
         std::lock_guard<std::mutex> lock(gMutex);
-        NamedMutex* found = FindMutex(handle);
-        if (!found) return false;
-        gMutexes.erase(found);
-        mutex.reset(found);
+        mutex = gMutexes.Remove(handle);
+        if (!mutex) return false;
     }
     if (mutex->socketFd >= 0) {
         ::close(mutex->socketFd);
@@ -268,8 +263,9 @@ void ForwardBroadcast(const std::wstring& registeredName, WPARAM wParam, LPARAM 
     std::vector<std::string> targets;
     {
         std::lock_guard<std::mutex> lock(gMutex);
-        for (const NamedMutex* mutex : gMutexes)
-            if (mutex->named && !mutex->holdsName) targets.push_back(mutex->socketPath);
+        gMutexes.ForEach([&targets](HANDLE, const NamedMutex& mutex) {
+            if (mutex.named && !mutex.holdsName) targets.push_back(mutex.socketPath);
+        });
     }
     for (const std::string& path : targets) Send(path, bytes);
 }
@@ -277,17 +273,17 @@ void ForwardBroadcast(const std::wstring& registeredName, WPARAM wParam, LPARAM 
 std::vector<NotifyRecord> PollNotifications() {
     std::vector<NotifyRecord> out;
     std::lock_guard<std::mutex> lock(gMutex);
-    for (const NamedMutex* mutex : gMutexes) {
-        if (mutex->socketFd < 0) continue;
+    gMutexes.ForEach([&out](HANDLE, const NamedMutex& mutex) {
+        if (mutex.socketFd < 0) return;
         uint8_t buffer[kNotifyRecordSize * 2];
         for (int i = 0; i < kMaxRecordsPerPoll; ++i) {
-            const ssize_t got = ::recv(mutex->socketFd, buffer, sizeof(buffer), MSG_DONTWAIT);
+            const ssize_t got = ::recv(mutex.socketFd, buffer, sizeof(buffer), MSG_DONTWAIT);
             if (got < 0) break;
             NotifyRecord record;
             if (DecodeNotifyRecord(buffer, static_cast<size_t>(got), &record))
                 out.push_back(record);
         }
-    }
+    });
     return out;
 }
 

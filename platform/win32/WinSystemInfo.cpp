@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/Latin1Text.h"
 #include "platform/win32/PathEncoding.h"
 #include "platform/win32/WinFileOps.h"
@@ -83,7 +84,7 @@ struct Search {
 };
 
 std::mutex gSearchMutex;
-std::set<Search*> gSearches;
+Platform::HandleTable<HANDLE, Search> gSearches;  // guarded by gSearchMutex
 
 }  // namespace
 
@@ -170,7 +171,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
     std::sort(matches.begin(), matches.end(),
               [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
 
-    Search* search = new Search;
+    auto search = std::make_unique<Search>();
     for (const auto& match : matches) {
         WIN32_FIND_DATAA data{};
         struct stat info {};
@@ -190,16 +191,14 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
     *found = search->entries[0];
     search->next = 1;
     std::lock_guard<std::mutex> lock(gSearchMutex);
-    gSearches.insert(search);
-    return search;
+    return gSearches.Add(std::move(search));
 }
 
 BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* found) {
     if (!found) return FALSE;
     std::lock_guard<std::mutex> lock(gSearchMutex);
-    auto it = gSearches.find(static_cast<Search*>(handle));
-    if (it == gSearches.end()) return FALSE;
-    Search* search = *it;
+    Search* search = gSearches.Find(handle);
+    if (!search) return FALSE;
     if (search->next >= search->entries.size()) return FALSE;
     *found = search->entries[search->next++];
     return TRUE;
@@ -207,9 +206,5 @@ BOOL FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* found) {
 
 BOOL FindClose(HANDLE handle) {
     std::lock_guard<std::mutex> lock(gSearchMutex);
-    auto it = gSearches.find(static_cast<Search*>(handle));
-    if (it == gSearches.end()) return FALSE;
-    delete *it;
-    gSearches.erase(it);
-    return TRUE;
+    return gSearches.Remove(handle) ? TRUE : FALSE;
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/WinThread.h"
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/WinSingleInstance.h"
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -41,16 +43,21 @@ struct ThreadState {
     bool finished = false;   // guarded by mutex
 };
 
-// What a HANDLE points to.
+// What a thread HANDLE names.
 struct ThreadHandle {
     std::shared_ptr<ThreadState> state;
     std::thread thread;
 };
 
 std::atomic<unsigned> gNextThreadId{1};
+std::mutex gThreadsMutex;
+Platform::HandleTable<HANDLE, ThreadHandle> gThreads;  // guarded by gThreadsMutex
 
-ThreadHandle* FromHandle(HANDLE handle) {
-    return static_cast<ThreadHandle*>(handle);
+// The state of a thread handle; null for anything else.
+std::shared_ptr<ThreadState> StateOf(HANDLE handle) {
+    std::lock_guard<std::mutex> lock(gThreadsMutex);
+    ThreadHandle* thread = gThreads.Find(handle);
+    return thread ? thread->state : nullptr;
 }
 
 }  // namespace
@@ -76,12 +83,14 @@ uintptr_t _beginthreadex(void*, unsigned, unsigned (*start)(void*), void* argume
         return 0;
     }
     if (threadId) *threadId = gNextThreadId.fetch_add(1);
-    return reinterpret_cast<uintptr_t>(handle.release());
+    std::lock_guard<std::mutex> lock(gThreadsMutex);
+    return reinterpret_cast<uintptr_t>(gThreads.Add(std::move(handle)));
 }
 
 DWORD ResumeThread(HANDLE thread) {
-    if (!thread) return static_cast<DWORD>(-1);
-    ThreadState& state = *FromHandle(thread)->state;
+    const std::shared_ptr<ThreadState> known = StateOf(thread);
+    if (!known) return static_cast<DWORD>(-1);
+    ThreadState& state = *known;
     std::lock_guard<std::mutex> lock(state.mutex);
     DWORD previous = state.suspendCount;
     if (state.suspendCount > 0 && --state.suspendCount == 0) state.changed.notify_all();
@@ -89,12 +98,13 @@ DWORD ResumeThread(HANDLE thread) {
 }
 
 BOOL SetThreadPriority(HANDLE thread, int) {
-    return thread ? TRUE : FALSE;
+    return StateOf(thread) ? TRUE : FALSE;
 }
 
 DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds) {
-    if (!thread) return WAIT_FAILED;
-    ThreadState& state = *FromHandle(thread)->state;
+    const std::shared_ptr<ThreadState> known = StateOf(thread);
+    if (!known) return WAIT_FAILED;
+    ThreadState& state = *known;
     std::unique_lock<std::mutex> lock(state.mutex);
     auto done = [&] { return state.finished; };
     if (milliseconds == INFINITE) {
@@ -109,7 +119,12 @@ BOOL CloseHandle(HANDLE thread) {
     if (!thread) return FALSE;
     // Handles are threads unless the single-instance mutex claims them.
     if (Platform::CloseNamedMutex(thread)) return TRUE;
-    std::unique_ptr<ThreadHandle> handle(FromHandle(thread));
+    std::unique_ptr<ThreadHandle> handle;
+    {
+        std::lock_guard<std::mutex> lock(gThreadsMutex);
+        handle = gThreads.Remove(thread);
+    }
+    if (!handle) return FALSE;
     bool finished;
     {
         std::lock_guard<std::mutex> lock(handle->state->mutex);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/HandleTable.h"
 #include "platform/win32/PathEncoding.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinLastError.h"
@@ -421,7 +422,9 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
     window->applied.client.width = std::max<LONG>(1, client.width);
     window->applied.client.height = std::max<LONG>(1, client.height);
     window->applied.known = true;
-    HWND handle = window.get();
+    // Never the record's address: a destroyed window's handle must not name
+    // the next window made.
+    const HWND handle = reinterpret_cast<HWND>(Platform::NextHandleValue());
     s.windows.emplace(handle, std::move(window));
     {
         std::lock_guard<std::mutex> lock(gLiveMutex);

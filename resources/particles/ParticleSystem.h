@@ -29,6 +29,7 @@ namespace Engine {
 class Graphics;
 class Image;
 class SoundInstance;
+class IResourceManager;
 }  // namespace Engine
 
 namespace Particles {
@@ -50,13 +51,17 @@ public:
     // sounds; false when neither form can be read. The texture is bound
     // separately (SetTexture or ResolveTexture).
     bool Load(const std::string& path);
+    // The same, with the given resource manager instead of the locator's.
+    bool Load(const std::string& path, Engine::IResourceManager* resources);
     // Looks the texture up through the resource manager, by its key and
     // then by the path relative to the description's folder.
     bool ResolveTexture();
+    bool ResolveTexture(Engine::IResourceManager* resources);
     // The folder of the description followed by the texture name, normalised.
     std::string GetTexturePath() const;
     // Converts the two sound paths and looks up their ids (-1 for none).
     void ResolveSounds();
+    void ResolveSounds(Engine::IResourceManager* resources);
 
     // Runs as many whole steps as the time allows; the rest is kept.
     void Update(float seconds) override;

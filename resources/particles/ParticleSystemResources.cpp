@@ -27,17 +27,23 @@ void ConvertSoundPath(std::string& path) {
 int LookUpSound(Engine::IResourceManager* resources, std::string& path) {
     if (path.empty()) return -1;
     ConvertSoundPath(path);
-    return resources ? resources->GetSoundId(path) : -1;
+    // A description's sounds are optional: one that cannot be loaded stays
+    // -1 and must not fail the manifest that declared the effect.
+    return resources ? resources->GetSoundIdQuietly(path) : -1;
 }
 
 }  // namespace
 
 bool ParticleSystem::Load(const std::string& path) {
+    return Load(path, Engine::System::GetResourceManager().get());
+}
+
+bool ParticleSystem::Load(const std::string& path, Engine::IResourceManager* resources) {
     const size_t separator = path.find_last_of("/\\");
     mFolder = (separator == std::string::npos ? std::string() : path.substr(0, separator)) + "\\";
     if (!LoadParticleInfoXml(mInfo, path) && !LoadParticleInfoBinary(mInfo, path)) return false;
     mLastLocation = mInfo.vecLocation;
-    ResolveSounds();
+    ResolveSounds(resources);
     return true;
 }
 
@@ -48,7 +54,10 @@ std::string ParticleSystem::GetTexturePath() const {
 }
 
 bool ParticleSystem::ResolveTexture() {
-    const std::shared_ptr<Engine::IResourceManager> resources = Engine::System::GetResourceManager();
+    return ResolveTexture(Engine::System::GetResourceManager().get());
+}
+
+bool ParticleSystem::ResolveTexture(Engine::IResourceManager* resources) {
     if (!resources) return false;
     if (std::shared_ptr<Engine::Image> image = resources->GetImage(GetTexturePath(), 0)) {
         mTexture = image;
@@ -68,11 +77,14 @@ bool ParticleSystem::ResolveTexture() {
 }
 
 void ParticleSystem::ResolveSounds() {
+    ResolveSounds(Engine::System::GetResourceManager().get());
+}
+
+void ParticleSystem::ResolveSounds(Engine::IResourceManager* resources) {
     mStartSound.reset();
     mEndSound.reset();
-    const std::shared_ptr<Engine::IResourceManager> resources = Engine::System::GetResourceManager();
-    mStartSoundId = LookUpSound(resources.get(), mInfo.m_soundStartPath);
-    mEndSoundId = LookUpSound(resources.get(), mInfo.m_soundEndPath);
+    mStartSoundId = LookUpSound(resources, mInfo.m_soundStartPath);
+    mEndSoundId = LookUpSound(resources, mInfo.m_soundEndPath);
 }
 
 }  // namespace Particles

@@ -184,6 +184,25 @@ TEST(ImageResTest, AnimationAttributes) {
     EXPECT_EQ(huge.mAnim.mFrameCount, ImageAnimInfo::kMaxFrames);
 }
 
+TEST(ImageResTest, ListsAreCappedAndMappedCellsStayInTheStrip) {
+    std::string longList = "7";
+    for (int i = 0; i < ImageAnimInfo::kMaxFrames + 10; ++i) longList += ",7";
+    std::vector<int32_t> list;
+    ImageRes::ParseIntList(longList, list);
+    EXPECT_EQ(list.size(), static_cast<size_t>(ImageAnimInfo::kMaxFrames));
+
+    // Cells 0..3 only: entries below or beyond come to the nearest cell.
+    const ImageRes mapped = Parse({{"cols", "4"},
+                                   {"anim", "once"},
+                                   {"framedelay", "10"},
+                                   {"framemap", "2,-1,4,99999999999,3"}});
+    EXPECT_EQ(mapped.mAnim.mFrameMap, (std::vector<int32_t>{2, 0, 3, 3, 3}));
+    for (int time : {0, 15, 25, 1000}) {
+        const int frame = mapped.mAnim.GetFrameAtTime(time);
+        EXPECT_TRUE(frame >= 0 && frame < 4) << time << ": " << frame;
+    }
+}
+
 TEST(ImageResTest, ImageReadsItsRecord) {
     Testing::TestImage image;
     image.SetSize(64, 32);

@@ -182,6 +182,28 @@ TEST_F(ImageLibPvrTest, DecompressesPvrtcToRgba) {
     EXPECT_FALSE(Read(MakePvr(lying, 64)).ok);
 }
 
+TEST_F(ImageLibPvrTest, BitsPerPixelOtherThanTheTypesAreRefused) {
+    struct Case {
+        uint32_t type, bitsPerPixel;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {25, 4, true},   {25, 0, false}, {25, 2, false},  {24, 2, true},
+        {24, 4, false},  {18, 32, true}, {18, 16, false}, {19, 16, true},
+        {19, 32, false}, {21, 24, true}, {22, 8, true},   {22, 0, false},
+    };
+    for (const Case& c : cases) {
+        PvrHeader h;
+        h.type = c.type;
+        h.width = h.height = 16;
+        h.bitsPerPixel = c.bitsPerPixel;
+        const Bytes file = MakePvr(h, 16 * 16 * 4);
+        for (bool decompress : {false, true})
+            EXPECT_EQ(Read(file, decompress).ok, c.accepted)
+                << c.type << " at " << c.bitsPerPixel << " bits, decompress " << decompress;
+    }
+}
+
 TEST_F(ImageLibPvrTest, EveryTruncationIsRefused) {
     PvrHeader h;
     h.width = 2;
