@@ -59,7 +59,8 @@ void TFrameRenderable::Draw(Graphics& graphics, const Transform2D& matrix) {
     graphics.FillRectangleWithMatrix(matrix, GetWidth(), GetHeight());
 
     graphics.SetDrawColor(ModulateColors(Color(255, 255, 255, 255), GetClipColor()));
-    if (const std::shared_ptr<Image> border = GetBorderImage()) DrawEdges(graphics, matrix, *border);
+    if (const std::shared_ptr<Image> border = GetBorderImage())
+        DrawEdges(graphics, matrix, *border);
     if (const std::shared_ptr<Image> corner = GetCornerImage())
         DrawCorners(graphics, matrix, *corner);
 }

@@ -116,19 +116,33 @@ void TRenderableString::Draw(Graphics& graphics, const Transform2D& matrix) {
     const float boxHeight = mBoxHeight > 0.0f ? mBoxHeight : 0.0f;
     float y = 0.0f;
     switch (mVAlign) {
-        case 1: y = -boxHeight / 2.0f; break;
-        case 0: y = (boxHeight - mTotalHeight) / 2.0f - boxHeight / 2.0f; break;
-        case 2: y = boxHeight - mTotalHeight - boxHeight / 2.0f; break;
-        default: break;
+        case 1:
+            y = -boxHeight / 2.0f;
+            break;
+        case 0:
+            y = (boxHeight - mTotalHeight) / 2.0f - boxHeight / 2.0f;
+            break;
+        case 2:
+            y = boxHeight - mTotalHeight - boxHeight / 2.0f;
+            break;
+        default:
+            break;
     }
     y += mFont->GetAscentValue();
     for (Line& line : mLines) {
         float x = 0.0f;
         switch (mHAlign) {
-            case -1: x = -boxWidth / 2.0f; break;
-            case 0: x = (boxWidth - line.second) / 2.0f - boxWidth / 2.0f; break;
-            case 1: x = boxWidth - line.second - boxWidth / 2.0f; break;
-            default: break;
+            case -1:
+                x = -boxWidth / 2.0f;
+                break;
+            case 0:
+                x = (boxWidth - line.second) / 2.0f - boxWidth / 2.0f;
+                break;
+            case 1:
+                x = boxWidth - line.second - boxWidth / 2.0f;
+                break;
+            default:
+                break;
         }
         mFont->RenderText(graphics, x, y, matrix, line.first, mDrawColor);
         y += mFont->GetLineAdvance();

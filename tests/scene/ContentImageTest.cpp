@@ -123,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"CellLargerThanImage", 64, 32, 128.0f, 64.0f, 1, 1, "(0,0,128,64)"},
         GeometryCase{"CellOfSizeZero", 64, 32, 0.0f, 0.0f, 1, 1, "(0,0,64,32)"},
         GeometryCase{"NegativeCell", 64, 32, -4.0f, 8.0f, 1, 4, "(0,0,64,8)"},
-        GeometryCase{"MoreColumnsThanTheFieldHolds", 40000, 1, 1.0f, 1.0f, 32767, 1,
-                     "(0,0,1,1)"}),
+        GeometryCase{"MoreColumnsThanTheFieldHolds", 40000, 1, 1.0f, 1.0f, 32767, 1, "(0,0,1,1)"}),
     [](const ::testing::TestParamInfo<GeometryCase>& info) {
         return std::string(info.param.name);
     });
@@ -213,8 +212,8 @@ TEST_F(ImageContentTest, SnapsPixelsOnlyWhileThePlacementStaysStill) {
     draw(5.0f);  // moved
     for (int i = 0; i < 10; ++i) draw(5.0f);
 
-    const std::vector<bool> expected = {true, true, false, false, false, false, false, false,
-                                        false, false, false, false, true};
+    const std::vector<bool> expected = {true,  true,  false, false, false, false, false,
+                                        false, false, false, false, false, true};
     EXPECT_EQ(snapped, expected);
 }
 

@@ -26,8 +26,8 @@ public:
 
     void DrawImageWithOptions(Image* image, const Matrix3* m, const ImageDrawOptions* o) override {
         std::string text = "image [";
-        for (const float v : {m->m[0][0], m->m[0][1], m->m[1][0], m->m[1][1], m->m[2][0],
-                              m->m[2][1]})
+        for (const float v :
+             {m->m[0][0], m->m[0][1], m->m[1][0], m->m[1][1], m->m[2][0], m->m[2][1]})
             text += Testing::Arg(std::round(v * 1000.0f) / 1000.0f + 0.0f) + ",";
         text.back() = ']';
         images.push_back(text + " rect=" + Testing::Arg(o->rect) +
@@ -89,12 +89,19 @@ TEST_P(RectFillTest, FillsCentredInItsColourTimesTheClipColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, RectFillTest,
-    ::testing::Values(
-        FillCase{"TranslucentBlackByDefault", false, 0, 0xFFFFFFFFu, true,
-                 {"FillRectWithMatrix([1,0,0,1,100,50],30,10,0xAA000000)"}},
-        FillCase{"OwnColourTimesClipColour", true, 0xFF20C040u, 0x80FF80FFu, true,
-                 {"FillRectWithMatrix([1,0,0,1,100,50],30,10,0x80206040)"}},
-        FillCase{"HiddenDrawsNothing", true, 0xFFFFFFFFu, 0xFFFFFFFFu, false, {}}),
+    ::testing::Values(FillCase{"TranslucentBlackByDefault",
+                               false,
+                               0,
+                               0xFFFFFFFFu,
+                               true,
+                               {"FillRectWithMatrix([1,0,0,1,100,50],30,10,0xAA000000)"}},
+                      FillCase{"OwnColourTimesClipColour",
+                               true,
+                               0xFF20C040u,
+                               0x80FF80FFu,
+                               true,
+                               {"FillRectWithMatrix([1,0,0,1,100,50],30,10,0x80206040)"}},
+                      FillCase{"HiddenDrawsNothing", true, 0xFFFFFFFFu, 0xFFFFFFFFu, false, {}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RectContentTest, FillUsesNormalBlending) {
@@ -126,9 +133,9 @@ const char* const kFill = "FillRectWithMatrix([1,0,0,1,200,100],100,40,0xFF08101
 // Border strips: the middle half (4, 0, 8, 8) stretched 40 / 8 = 5 times
 // along the sides and 100 / 8 = 12.5 times along the top and bottom.
 const Log kEdges = {
-    "image [0,-5,1,0,150,100] rect=(4,0,8,8) color=0xFF808080",    // left
-    "image [0,5,-1,0,250,100] rect=(4,0,8,8) color=0xFF808080",    // right
-    "image [12.5,0,0,1,200,80] rect=(4,0,8,8) color=0xFF808080",   // top
+    "image [0,-5,1,0,150,100] rect=(4,0,8,8) color=0xFF808080",      // left
+    "image [0,5,-1,0,250,100] rect=(4,0,8,8) color=0xFF808080",      // right
+    "image [12.5,0,0,1,200,80] rect=(4,0,8,8) color=0xFF808080",     // top
     "image [-12.5,0,0,-1,200,120] rect=(4,0,8,8) color=0xFF808080",  // bottom
 };
 const Log kCorners = {

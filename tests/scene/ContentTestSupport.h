@@ -137,7 +137,8 @@ public:
     void RenderText(Graphics&, float x, float y, const Transform2D&, std::wstring& text,
                     const Color&) override {
         if (mLog != nullptr)
-            mLog->push_back(Arg(x + 0.0f) + "," + Arg(y + 0.0f) + "," + std::string(text.begin(), text.end()));
+            mLog->push_back(Arg(x + 0.0f) + "," + Arg(y + 0.0f) + "," +
+                            std::string(text.begin(), text.end()));
     }
 
 private:

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"LeftTopFromTheOrigin", L"abc", 0, 0, 0, -1, 1, {"0,8,abc"}, 20},
         LayoutCase{"NewlineSplits", L"ab\ncdef", 0, 0, 0, -1, 1, {"0,8,ab", "0,28,cdef"}, 40},
         LayoutCase{"EscapedNewlineSplits", L"ab\\ncd", 0, 0, 0, -1, 1, {"0,8,ab", "0,28,cd"}, 40},
-        LayoutCase{"TrailingNewlineAddsAnEmptyLine", L"ab\n", 0, 0, 0, -1, 1, {"0,8,ab", "0,28,"},
-                   40},
+        LayoutCase{
+            "TrailingNewlineAddsAnEmptyLine", L"ab\n", 0, 0, 0, -1, 1, {"0,8,ab", "0,28,"}, 40},
         LayoutCase{"WrapsAtABlank", L"abc def", 45, 0, 0, -1, 1, {"0,8,abc", "0,28,def"}, 40},
         LayoutCase{"CentredInABox", L"abcde", 0, 200, 0, 0, 1, {"-25,8,abcde"}, 20},
         LayoutCase{"CentredWithoutABox", L"abcd", 0, 0, 0, 0, 1, {"-20,8,abcd"}, 20},

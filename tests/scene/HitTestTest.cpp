@@ -49,16 +49,17 @@ TEST_P(HitTestWorldTest, MapsTheWorldPointOntoTheHitMap) {
     EXPECT_EQ(clip->HitTestWorld(c.x, c.y), c.hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, HitTestWorldTest,
-    ::testing::Values(HitCase{"Centre", 100.0f, 50.0f, false},
-                      // local (2, 0): the right half
-                      HitCase{"AboveTheCentre", 100.0f, 46.0f, false},
-                      // local (-2, 0): the left half
-                      HitCase{"BelowTheCentre", 100.0f, 54.0f, true},
-                      // local (-7, 0): past the image
-                      HitCase{"PastTheEnd", 100.0f, 64.0f, false}),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, HitTestWorldTest,
+                         ::testing::Values(HitCase{"Centre", 100.0f, 50.0f, false},
+                                           // local (2, 0): the right half
+                                           HitCase{"AboveTheCentre", 100.0f, 46.0f, false},
+                                           // local (-2, 0): the left half
+                                           HitCase{"BelowTheCentre", 100.0f, 54.0f, true},
+                                           // local (-7, 0): past the image
+                                           HitCase{"PastTheEnd", 100.0f, 64.0f, false}),
+                         [](const ::testing::TestParamInfo<HitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(HitTestTest, OnlyAnImageContentCanBeHit) {
     auto image = std::make_shared<ContentImage>(4, 4);
@@ -97,7 +98,7 @@ protected:
 };
 
 TEST_F(FindClipAtTest, AsksTheClipBeforeItsChildrenAndTheLowestChildFirst) {
-    EXPECT_EQ(root->FindClipAt(8.0f, 0.0f), a);   // a's solid half, though a is hidden
+    EXPECT_EQ(root->FindClipAt(8.0f, 0.0f), a);    // a's solid half, though a is hidden
     EXPECT_EQ(root->FindClipAt(12.0f, 0.0f), a1);  // a misses, its child answers everywhere
     a->RemoveChild(a1);
     EXPECT_EQ(root->FindClipAt(12.0f, 0.0f), b);  // group masks do not count either
