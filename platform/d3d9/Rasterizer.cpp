@@ -13,7 +13,6 @@ namespace {
 // viewport that it never shows, near enough that fixed-point edges fit.
 constexpr double kGuardBand = 64.0;
 constexpr double kMinW = 1.0e-6;
-constexpr double kMaxScreen = 1.0e6;
 
 int Channel(uint32_t argb, int i) {
     return int((argb >> (24 - 8 * i)) & 0xFF);
@@ -99,10 +98,6 @@ bool KeepsCurrent(DWORD op, DWORD arg1, DWORD arg2, bool noTexture, bool alpha) 
         default:
             return false;
     }
-}
-
-bool Usable(double v) {
-    return std::isfinite(v) && std::fabs(v) < kMaxScreen;
 }
 
 }  // namespace
@@ -260,9 +255,18 @@ void Rasterizer::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* da
     if (clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (type == D3DPT_TRIANGLELIST) {
+        Vertex pair[6];
         for (UINT i = 0; i < primitiveCount; ++i) {
             const uint8_t* first = bytes + size_t(i) * 3 * stride;
-            DrawTriangle(Fetch(first), Fetch(first + stride), Fetch(first + 2 * size_t(stride)));
+            for (int k = 0; k < 3; ++k) pair[k] = Fetch(first + size_t(k) * stride);
+            if (rectangles_ && i + 1 < primitiveCount) {
+                for (int k = 3; k < 6; ++k) pair[k] = Fetch(first + size_t(k) * stride);
+                if (DrawRectangle(pair)) {
+                    ++i;
+                    continue;
+                }
+            }
+            DrawTriangle(pair[0], pair[1], pair[2]);
         }
     } else if (type == D3DPT_LINELIST) {
         bool lastPixel = state_.Render(D3DRS_LASTPIXEL) != FALSE;
@@ -373,17 +377,9 @@ void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         for (int i = 0; i < count; ++i) Project(poly[i]);
     }
     for (int i = 0; i < count; ++i)
-        if (!Usable(poly[i].x) || !Usable(poly[i].y)) return;
+        if (!UsableScreenPosition(poly[i].x) || !UsableScreenPosition(poly[i].y)) return;
 
-    double area = 0;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& p = poly[i];
-        const Vertex& q = poly[(i + 1) % count];
-        area += p.x * q.y - q.x * p.y;
-    }
-    // Positive area winds clockwise on screen (y grows downward).
-    DWORD cull = state_.Render(D3DRS_CULLMODE);
-    if (area == 0 || (cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) return;
+    if (Culled(poly, count)) return;
 
     DWORD fill = state_.Render(D3DRS_FILLMODE);
     if (fill == D3DFILL_POINT) {
@@ -393,6 +389,18 @@ void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     } else {
         for (int i = 1; i + 1 < count; ++i) FillTriangle(poly[0], poly[i], poly[i + 1]);
     }
+}
+
+bool Rasterizer::Culled(const Vertex* poly, int count) const {
+    double area = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % count];
+        area += p.x * q.y - q.x * p.y;
+    }
+    // Positive area winds clockwise on screen (y grows downward).
+    DWORD cull = state_.Render(D3DRS_CULLMODE);
+    return area == 0 || (cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0);
 }
 
 void Rasterizer::FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -489,7 +497,9 @@ void Rasterizer::FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 }
 
 void Rasterizer::DrawLine(const Vertex& a, const Vertex& b, bool lastPixel) {
-    if (!Usable(a.x) || !Usable(a.y) || !Usable(b.x) || !Usable(b.y)) return;
+    if (!UsableScreenPosition(a.x) || !UsableScreenPosition(a.y) || !UsableScreenPosition(b.x) ||
+        !UsableScreenPosition(b.y))
+        return;
     // Diamond-exit rule: the pixels from the one holding the start up to,
     // without (or with, for the last pixel) the one holding the end, along the
     // major axis; the minor coordinate rounds to the nearest pixel centre.

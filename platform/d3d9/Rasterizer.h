@@ -72,6 +72,14 @@ private:
     };
 
     void Prepare();
+    // Two triangles that together make an axis-aligned rectangle drawn 1:1
+    // from a texture, drawn as one: the same pixels, shaded the same, with
+    // one set-up per rectangle instead of one per triangle row. False, with
+    // nothing drawn, when the pair is anything else (see
+    // RasterizerRectangles.cpp).
+    bool DrawRectangle(const Vertex (&fetched)[6]);
+    // Whether a projected polygon is culled or has no area.
+    bool Culled(const Vertex* poly, int count) const;
     // True for a stage whose colour and alpha operations give back the
     // current colour and alpha for every pixel; it can be left out.
     static bool IsNoOpStage(const Stage& st);
@@ -100,6 +108,7 @@ private:
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     Stage stages_[kMaxStages];
     FastShade fast_;
+    bool rectangles_ = false;  // DrawRectangle may apply to this draw
     int stageCount_ = 0;
     bool lighting_ = false;
 };
