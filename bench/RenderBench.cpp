@@ -6,7 +6,8 @@
 // both pictures are compared. Rows: a texture change for every sprite (the
 // reference) and sprites grouped by texture; the Direct3D 8 renderer on its
 // adapter over the same device against the same peer, for information.
-// Run it on one core (scripts/bench.sh pins it).
+// Those run on one core (scripts/bench.sh pins them); a last race, not
+// pinned, sets the device's rasteriser on 2, 4 and 8 threads against one.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
@@ -25,6 +27,7 @@
 #include "bench/SdlPeerFrame.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/Renderer.h"
+#include "platform/d3d9/RasterThreads.h"
 #include "platform/win32/WinWindow.h"
 
 namespace {
@@ -158,16 +161,48 @@ void BM_D3D8VsSdlSoftware(benchmark::State& state) {
     RaceAgainstSdl(state, CreateD3D8Renderer, SpriteOrder::Interleaved);
 }
 
+// The device's rasteriser on `threads` threads against the same device on
+// one: ratio below 1 is the speed-up's inverse. Not pinned to one core.
+void BM_D3D9ThreadsVsOne(benchmark::State& state) {
+    const int threads = int(state.range(0));
+    Scene scene;
+    if (!MakeScene(scene, CreateD3D9Renderer)) {
+        state.SkipWithError("no Direct3D device");
+        return;
+    }
+    AlternatingRace::Run(
+        state,
+        [&] {
+            SoftD3D::SetRasterizerThreads(threads);
+            return scene.DrawFrame(SpriteOrder::Interleaved);
+        },
+        [&] {
+            SoftD3D::SetRasterizerThreads(1);
+            return scene.DrawFrame(SpriteOrder::Interleaved);
+        });
+    SoftD3D::SetRasterizerThreads(1);
+}
+
 BENCHMARK(BM_D3D9VsSdlSoftware)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_D3D9VsSdlSoftwareGrouped)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(3.0);
 BENCHMARK(BM_D3D8VsSdlSoftware)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_D3D9ThreadsVsOne)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The races against SDL's renderer run the device on one thread, on one
+    // core (scripts/bench.sh pins the process for them).
+    SoftD3D::SetRasterizerThreads(1);
     // The window surface in memory, as a player's X11 window without a GPU
     // driver has it; otherwise SDL backs it with an OpenGL texture, and on
     // llvmpipe every present would pay a texture upload and a draw.
@@ -181,6 +216,13 @@ int main(int argc, char** argv) {
     reporter.PrintRace("BM_D3D9VsSdlSoftwareGrouped", "Direct3D 9", "SDL software",
                        "sprites grouped by texture");
     reporter.PrintRace("BM_D3D8VsSdlSoftware", "Direct3D 8", "SDL software", "for information");
+    for (int threads : {2, 4, 8}) {
+        const std::string name = "BM_D3D9ThreadsVsOne/" + std::to_string(threads);
+        reporter.PrintRace(
+            name, ("Direct3D 9 on " + std::to_string(threads) + " threads").c_str(),
+            "on one thread",
+            threads == 2 ? "goal <= 0.56, a speed-up of 1.8" : "goal <= 0.40, a speed-up of 2.5");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -22,9 +22,12 @@ for name in "${names[@]}"; do
   exe="$build/bench/bench_$name"
   case "$name" in
     render)
-      # The software device against SDL's software renderer, both on one core.
+      # The software device against SDL's software renderer, both on one core;
+      # then the device's rasteriser on several threads against one, unpinned.
       echo "== bench/$name (one core: $first_core)"
-      taskset -c "$first_core" "$exe" ;;
+      taskset -c "$first_core" "$exe" --benchmark_filter=VsSdl
+      echo "== bench/$name (all cores)"
+      "$exe" --benchmark_filter=ThreadsVsOne ;;
     render_gl)
       # llvmpipe reads its thread count once per process.
       echo "== bench/$name (LP_NUM_THREADS=1)"
