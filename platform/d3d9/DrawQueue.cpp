@@ -80,7 +80,7 @@ void DrawQueue::Flush() {
     for (const Command& command : commands_)
         height = std::max(height, int(command.target->Height()));
     const int threads = RasterizerThreads();
-    const int bands = std::max(1, std::min(threads * 2, height / kMinBandRows));
+    const int bands = threads <= 1 ? 1 : std::max(1, std::min(threads * 2, height / kMinBandRows));
     if (bands > 1) {
         // The rows each draw may touch, so that a band passes over the draws
         // that cannot reach it; found in parallel too.
