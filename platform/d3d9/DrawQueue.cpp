@@ -38,8 +38,14 @@ void DrawQueue::AddDraw(const PipelineState& state, PixelSurface& target,
     command.primitiveCount = primitiveCount;
     command.vertices = vertexBytes_.size();
     command.stride = stride;
-    command.firstRow = 0;  // until Flush bounds it
-    command.endRow = INT32_MAX;
+    // The rows the draw may touch, so that a band passes over the draws that
+    // cannot reach it.
+    const size_t count = size_t(primitiveCount) * (type == D3DPT_LINELIST ? 2 : 3);
+    if (!Rasterizer::RowBounds(state, vertices, count, stride, &command.firstRow,
+                               &command.endRow)) {
+        command.firstRow = 0;
+        command.endRow = INT32_MAX;
+    }
     const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
     vertexBytes_.insert(vertexBytes_.end(), bytes, bytes + vertexBytes);
     commands_.push_back(command);
@@ -81,27 +87,6 @@ void DrawQueue::Flush() {
         height = std::max(height, int(command.target->Height()));
     const int threads = RasterizerThreads();
     const int bands = threads <= 1 ? 1 : std::max(1, std::min(threads * 2, height / kMinBandRows));
-    if (bands > 1) {
-        // The rows each draw may touch, so that a band passes over the draws
-        // that cannot reach it; found in parallel too.
-        const int chunks = bands * 4;
-        RunBands(chunks, [&](int chunk) {
-            const size_t first = commands_.size() * size_t(chunk) / size_t(chunks);
-            const size_t end = commands_.size() * size_t(chunk + 1) / size_t(chunks);
-            for (size_t i = first; i < end; ++i) {
-                Command& command = commands_[i];
-                if (command.fill) continue;
-                const size_t vertices =
-                    size_t(command.primitiveCount) * (command.type == D3DPT_LINELIST ? 2 : 3);
-                if (!Rasterizer::RowBounds(*states_[command.state],
-                                           vertexBytes_.data() + command.vertices, vertices,
-                                           command.stride, &command.firstRow, &command.endRow)) {
-                    command.firstRow = 0;
-                    command.endRow = INT32_MAX;
-                }
-            }
-        });
-    }
     RunBands(bands, [&](int band) {
         const int firstRow = int(int64_t(height) * band / bands);
         const int endRow = int(int64_t(height) * (band + 1) / bands);
