@@ -1,15 +1,89 @@
 #include "scene/TGraph.h"
 
 #include <cmath>
-#include <functional>
-#include <queue>
-#include <utility>
+#include <cstring>
 
 namespace Engine {
 
 namespace {
+
 // The distance of a node no link has reached yet; such a node is never chosen.
 constexpr float kUnreached = 1e20f;
+
+// A 4-ary min-heap of nodes keyed by (distance, node index), packed in one
+// 64-bit key whose integer order is the pair's order. A node is in the heap
+// at most once; a better distance moves it up in place.
+class SearchQueue {
+public:
+    explicit SearchQueue(size_t nodes) : mPlace(nodes, -1) {}
+
+    bool Empty() const { return mHeap.empty(); }
+    bool IsClosed(int index) const { return mPlace[index] == kClosed; }
+
+    // Inserts the node, or moves it up when it is queued already.
+    void Set(int index, float distance) {
+        const uint64_t key = Key(distance, index);
+        size_t at;
+        if (mPlace[index] < 0) {
+            at = mHeap.size();
+            mHeap.push_back(key);
+        } else {
+            at = static_cast<size_t>(mPlace[index]);
+        }
+        while (at > 0) {
+            const size_t parent = (at - 1) / 4;
+            if (mHeap[parent] <= key) break;
+            Put(at, mHeap[parent]);
+            at = parent;
+        }
+        Put(at, key);
+    }
+
+    // The node with the smallest key, taken out and closed.
+    int Pop() {
+        const int top = IndexOf(mHeap.front());
+        mPlace[top] = kClosed;
+        const uint64_t last = mHeap.back();
+        mHeap.pop_back();
+        const size_t size = mHeap.size();
+        if (size == 0) return top;
+        size_t at = 0;
+        for (;;) {
+            const size_t first = at * 4 + 1;
+            if (first >= size) break;
+            size_t best = first;
+            const size_t end = first + 4 < size ? first + 4 : size;
+            for (size_t child = first + 1; child < end; ++child)
+                if (mHeap[child] < mHeap[best]) best = child;
+            if (last <= mHeap[best]) break;
+            Put(at, mHeap[best]);
+            at = best;
+        }
+        Put(at, last);
+        return top;
+    }
+
+private:
+    static uint64_t Key(float distance, int index) {
+        uint32_t bits;
+        std::memcpy(&bits, &distance, sizeof bits);
+        // Negative floats order backwards as integers: flip them.
+        bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+        return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(index);
+    }
+    static int IndexOf(uint64_t key) { return static_cast<int>(key & 0xFFFFFFFFu); }
+    void Put(size_t at, uint64_t key) {
+        mHeap[at] = key;
+        mPlace[IndexOf(key)] = static_cast<int>(at);
+    }
+
+    static constexpr int kClosed = -2;
+
+    std::vector<uint64_t> mHeap;
+    // Heap position of each node; -1 before it is queued, kClosed once taken.
+    std::vector<int> mPlace;
+};
+
 }  // namespace
 
 bool TGraph::AddNode(const NodePtr& node) {
@@ -65,19 +139,17 @@ void TGraph::Resolve() const {
     if (mResolved) return;
     mFirstLink.assign(1, 0);
     mLinks.clear();
-    mNodeGroups.clear();
     mIndexByNode.clear();
-    for (size_t i = 0; i < mNodes.size(); ++i) {
+    for (size_t i = 0; i < mNodes.size(); ++i)
         mIndexByNode.emplace(mNodes[i].get(), static_cast<int>(i));
-        mNodeGroups.push_back(mNodes[i]->mGroups);
-    }
     for (const NodePtr& node : mNodes) {
         for (const auto& link : node->mNeighbours) {
             if (!link) continue;
+            // A link to a missing node is never followed.
             auto target = mNodesByName.find(link->mTarget);
-            const int index =
-                target != mNodesByName.end() ? mIndexByNode[target->second.get()] : -1;
-            mLinks.push_back(Link{index, link->mWeight, link->mGroups});
+            if (target == mNodesByName.end()) continue;
+            const int index = mIndexByNode[target->second.get()];
+            mLinks.push_back(Link{index, link->mWeight, link->mGroups & target->second->mGroups});
         }
         mFirstLink.push_back(static_cast<int>(mLinks.size()));
     }
@@ -102,41 +174,35 @@ void TGraph::FindShortestPath(NodeList& out, const NodePtr& start, const NodePtr
     if (from < 0 || to < 0) return;
 
     const size_t count = mNodes.size();
-    std::vector<float> distance(count, kUnreached);
-    std::vector<int> previous(count, -1);
-    // 0 outside the search (groups missed), 1 open, 2 closed.
-    std::vector<uint8_t> state(count, 0);
-    for (size_t i = 0; i < count; ++i)
-        if (mNodeGroups[i] & groups) state[i] = 1;
-    distance[from] = 0.0f;
+    struct Mark {
+        float mDistance = kUnreached;
+        int mPrevious = -1;
+    };
+    std::vector<Mark> marks(count);
+    marks[from].mDistance = 0.0f;
 
     // Ordered by (distance, graph order): the same choice as a walk over the
     // open nodes that keeps only strictly smaller distances.
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    open.emplace(0.0f, from);
+    SearchQueue open(count);
+    open.Set(from, 0.0f);
     bool reached = false;
-    while (!open.empty()) {
-        const Entry entry = open.top();
-        open.pop();
-        const int u = entry.second;
-        if (state[u] != 1 || entry.first != distance[u]) continue;  // closed or stale
+    while (!open.Empty()) {
+        const int u = open.Pop();
         if (u == to) {
             reached = true;
             break;
         }
-        state[u] = 2;
+        const float base = marks[u].mDistance;
         for (int l = mFirstLink[u]; l < mFirstLink[u + 1]; ++l) {
             const Link& link = mLinks[l];
             const int v = link.mTarget;
-            if (v < 0 || state[v] == 0 || (mNodeGroups[v] & link.mGroups & groups) == 0)
-                continue;
-            const float alt = link.mWeight + distance[u];
-            if (distance[v] > alt) {
-                distance[v] = alt;
-                previous[v] = u;
-                if (state[v] == 1) open.emplace(alt, v);
-            }
+            const float alt = link.mWeight + base;
+            // Nodes outside the search groups are never entered; closed ones
+            // are updated but not reopened.
+            if (!(marks[v].mDistance > alt) || (link.mGroups & groups) == 0) continue;
+            marks[v].mDistance = alt;
+            marks[v].mPrevious = u;
+            if (!open.IsClosed(v)) open.Set(v, alt);
         }
     }
     if (!reached) return;
@@ -144,7 +210,7 @@ void TGraph::FindShortestPath(NodeList& out, const NodePtr& start, const NodePtr
     // Bounded by the node count, so a predecessor loop cannot run forever.
     std::vector<int> reversed{to};
     for (int at = to; at != from;) {
-        at = previous[at];
+        at = marks[at].mPrevious;
         if (at < 0 || reversed.size() >= count) return;
         reversed.push_back(at);
     }

@@ -44,7 +44,8 @@ public:
     NodeList FindPath(const NodePtr& start, const NodePtr& goal, uint32_t mask) const;
 
 private:
-    // A link with its target as a node index; -1 when no node has the name.
+    // A link to an existing node, by index; its groups are those of the
+    // link and of its target, since a search needs both.
     struct Link {
         int mTarget;
         float mWeight;
@@ -64,7 +65,6 @@ private:
     // read once loaded.
     mutable std::vector<int> mFirstLink;
     mutable std::vector<Link> mLinks;
-    mutable std::vector<uint32_t> mNodeGroups;
     mutable std::unordered_map<const TGraphNode*, int> mIndexByNode;
     mutable bool mResolved = false;
 };
