@@ -81,7 +81,10 @@ public:
     std::shared_ptr<Particles::ParticleManager> GetParticleManager() const {
         return mParticleManager;
     }
+    // Clips whose group mask shares no bit with it are neither drawn nor
+    // updated.
     uint32_t GetGroupMask() const { return mGroupMask; }
+    // Set by the game before a level scene is loaded.
     void SetGroupMask(uint32_t mask) { mGroupMask = mask; }
     SceneSection GetSection() const { return mSection; }
     bool IsLoaded() const { return mLoaded; }
@@ -112,9 +115,19 @@ public:
     [[noreturn]] static void RaiseError(const char* format, ...) ENGINE_PRINTF_FORMAT(1, 2);
 
 private:
-    std::shared_ptr<Clip> NewClip(const std::string& name) const;
+    // One element name the builder loop knows, with its handler; `depth`
+    // counts the clip elements around it.
+    struct ElementHandler {
+        const char* mName;
+        void (Scene::*mBuild)(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    };
+    static const ElementHandler kElementHandlers[];
 
-    // Reading discipline.
+    std::shared_ptr<Clip> NewClip(const std::string& name) const;
+    // A text item has no name: it is formatted as empty text.
+    static const char* NameOf(const XMLItem& item);
+
+    // Reading discipline. NextItem raises when the parser met a damaged tag.
     bool NextItem(XMLItem& item);
     void ExpectEndTag();
     void SkipElement();
@@ -127,22 +140,27 @@ private:
     void MergeVariables(const XMLItem& item);
 
     // Clip trees.
-    void BuildElement(const std::shared_ptr<Clip>& parent);
-    void BuildClip(const XMLItem& item, const std::shared_ptr<Clip>& parent, bool isRoot);
-    void BuildModifierClip(const XMLItem& item, const std::shared_ptr<Clip>& parent);
-    void IncludeLibraryFile(const XMLItem& item);
-    void ReadIncludedFile(const std::string& path);
-    void ImportSymbol(const XMLItem& item, const std::shared_ptr<Clip>& parent);
-    void MergeClips(const XMLItem& item, const std::shared_ptr<Clip>& parent);
+    void BuildElement(const std::shared_ptr<Clip>& parent, int depth);
+    void BuildClip(const XMLItem& item, const std::shared_ptr<Clip>& parent, bool isRoot,
+                   int depth);
+    void HandleClip(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void BuildModifierClip(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void HandleInclude(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void IncludeLibraryFile(const std::string& path, int depth);
+    void ImportSymbol(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void MergeClips(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void HandleGraph(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void ParseGraph(const XMLItem& item);
     void ParseGraphNode(const XMLItem& item, TGraphNode& node);
 
-    // A scene loaded from `path` for a "merge"; empty when the file is
-    // missing, already on the chain of files being read, or fails to load.
+    // A scene loaded from the element's "scene" file for a "merge"; empty
+    // when the file is missing, already being read on this chain, or fails
+    // to load.
     std::shared_ptr<Scene> LoadMergedScene(const XMLItem& item);
-    // True when `path` may be read: not too deep and not already being read.
-    bool EnterFile(const std::string& path);
-    void LeaveFile();
+    // The pak layer's lookup form of a normalised path.
+    static std::string ReadChainKey(const std::string& path);
+    // False for a file already on the chain and when the chain is too deep.
+    bool MayRead(const std::string& path) const;
 
     GraphList mGraphs;
     std::shared_ptr<Clip> mRoot;
