@@ -153,10 +153,10 @@ private:
     void ParseGraph(const XMLItem& item);
     void ParseGraphNode(const XMLItem& item, TGraphNode& node);
 
-    // A scene loaded from the element's "scene" file for a "merge"; empty
-    // when the file is missing, already being read on this chain, or fails
-    // to load.
-    std::shared_ptr<Scene> LoadMergedScene(const XMLItem& item);
+    // A scene loaded from the element's "scene" file for a "merge" at
+    // element depth `depth`; empty when the file is missing, already being
+    // read on this chain, or fails to load.
+    std::shared_ptr<Scene> LoadMergedScene(const XMLItem& item, int depth);
     // The pak layer's lookup form of a normalised path.
     static std::string ReadChainKey(const std::string& path);
     // False for a file already on the chain and when the chain is too deep.
@@ -178,6 +178,9 @@ private:
     // this load's file, its includes, and the files of the loads that merge
     // it, so that a file including or merging itself is not read again.
     std::vector<std::string> mReadChain;
+    // The element depth at which a merged file's trees start, so that the
+    // nesting limit holds across merges.
+    int mNestingBase = 0;
 };
 
 }  // namespace Engine

@@ -200,8 +200,8 @@ void Scene::ImportSymbol(const XMLItem& item, const std::shared_ptr<Clip>& paren
     ExpectEndTag();
 }
 
-void Scene::MergeClips(const XMLItem& item, const std::shared_ptr<Clip>& parent, int) {
-    const std::shared_ptr<Scene> other = LoadMergedScene(item);
+void Scene::MergeClips(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth) {
+    const std::shared_ptr<Scene> other = LoadMergedScene(item, depth);
     const std::shared_ptr<Clip> source =
         !other ? nullptr : mSection == ESceneSection::Root ? other->mRoot : other->mLibrary;
     if (source && parent) {

@@ -21,14 +21,14 @@ void Scene::ParseSceneBody() {
                 libraryRead = true;
                 mSection = ESceneSection::Library;
                 mLibrary = NewClip("_library");
-                BuildElement(mLibrary, 0);
+                BuildElement(mLibrary, mNestingBase);
                 continue;
             }
             if (!rootRead && item.NameIs("root")) {
                 rootRead = true;
                 mSection = ESceneSection::Root;
                 item.SetAttribute("name", "_root");
-                BuildClip(item, nullptr, true, 0);
+                BuildClip(item, nullptr, true, mNestingBase);
                 continue;
             }
             if (item.NameIs("variables")) {
@@ -91,13 +91,13 @@ void Scene::ParseStruct(const XMLItem& item) {
 }
 
 void Scene::MergeVariables(const XMLItem& item) {
-    const std::shared_ptr<Scene> other = LoadMergedScene(item);
+    const std::shared_ptr<Scene> other = LoadMergedScene(item, 0);
     if (!other) return;
     // The variable objects are shared, not copied.
     for (const auto& variable : other->mVariables) mVariables.insert(variable);
 }
 
-std::shared_ptr<Scene> Scene::LoadMergedScene(const XMLItem& item) {
+std::shared_ptr<Scene> Scene::LoadMergedScene(const XMLItem& item, int depth) {
     std::string path;
     if (!ReadStringAttribute(item, "scene", path)) return nullptr;
     PakFileHandle* file = PakFOpen(path.c_str(), "rb");
@@ -108,6 +108,7 @@ std::shared_ptr<Scene> Scene::LoadMergedScene(const XMLItem& item) {
     auto other = Create();
     other->SetParticleManager(mParticleManager);
     other->mReadChain = mReadChain;
+    other->mNestingBase = depth;
     if (!other->Load(path)) return nullptr;
     return other;
 }

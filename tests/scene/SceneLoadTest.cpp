@@ -176,3 +176,19 @@ TEST_F(SceneLoad, DamagedAndTruncatedFiles) {
         }
     }
 }
+
+TEST_F(SceneLoad, DeeplyNestedElementsAreCutAtTheNestingLimit) {
+    // Far deeper than any scene; building it all would exhaust the stack.
+    const int levels = 20000;
+    std::string text = "<scene><root>";
+    for (int i = 0; i < levels; ++i) text += "<clip name='c'>";
+    for (int i = 0; i < levels; ++i) text += "</clip>";
+    text += "<clip name='after'/></root></scene>";
+    bool loaded = false;
+    auto scene = LoadScene(mFiles.Add("deep.xml", text), &loaded);
+    ASSERT_TRUE(loaded) << scene->GetLastError();
+    int depth = 0;
+    for (auto clip = scene->GetRootClip()->GetChildAt(0); clip; clip = clip->GetChildAt(0)) ++depth;
+    EXPECT_EQ(depth, 256);
+    EXPECT_TRUE(scene->FindClip("_root.after"));
+}
