@@ -1,7 +1,7 @@
 // Loading a generated 2 MB scene file into a new scene (library symbols of
 // nested clips with modifiers, imports, root clips, variables and structs, a
 // waypoint graph) against pugixml reading the same file into a DOM. Prints
-// the time ratio.
+// the time ratio, and the XML items alone for reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchRatioReporter.h"
+#include "foundation/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
@@ -113,8 +114,21 @@ void BM_PugixmlDom(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 
+// The scene reader's XML items alone, to show the parser's share of the load.
+void BM_XMLItemsOnly(benchmark::State& state) {
+    const SceneFile& file = File();
+    for (auto _ : state) {
+        Engine::XMLParser parser;
+        parser.OpenFile(file.path, 1, true);
+        Engine::XMLItem item(false);
+        while (parser.NextItem(item)) benchmark::DoNotOptimize(item.mName);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+}
+
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLItemsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -131,6 +145,7 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_SceneLoad", "BM_PugixmlDom", "goal <= 1.50");
+    reporter.PrintRatio("BM_XMLItemsOnly", "BM_PugixmlDom", "for reference");
     benchmark::Shutdown();
     return 0;
 }

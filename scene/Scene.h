@@ -21,7 +21,6 @@ namespace Engine {
 
 class Clip;
 class Graphics;
-class TClipContent;
 class XMLItem;
 class XMLParser;
 class sVar;
