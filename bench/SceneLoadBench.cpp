@@ -5,13 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
 
 #include "BenchRatioReporter.h"
+#include "BenchTempFile.h"
 #include "foundation/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -77,25 +76,13 @@ std::string MakeScene(size_t targetBytes) {
     return doc;
 }
 
-struct SceneFile {
-    std::string path;
-    size_t bytes = 0;
-    SceneFile() {
-        const std::string doc = MakeScene(2 * 1024 * 1024);
-        path = (std::filesystem::temp_directory_path() / "engine-bench-scene-load.xml").string();
-        std::ofstream(path, std::ios::binary).write(doc.data(), doc.size());
-        bytes = doc.size();
-    }
-    ~SceneFile() { std::filesystem::remove(path); }
-};
-
-const SceneFile& File() {
-    static SceneFile file;
+const BenchTempFile& File() {
+    static BenchTempFile file("engine-bench-scene-load.xml", MakeScene(2 * 1024 * 1024));
     return file;
 }
 
 void BM_SceneLoad(benchmark::State& state) {
-    const SceneFile& file = File();
+    const BenchTempFile& file = File();
     for (auto _ : state) {
         auto scene = Engine::Scene::Create();
         if (!scene->Load(file.path)) state.SkipWithError(scene->GetLastError().c_str());
@@ -105,7 +92,7 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 
 void BM_PugixmlDom(benchmark::State& state) {
-    const SceneFile& file = File();
+    const BenchTempFile& file = File();
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(file.path.c_str())) state.SkipWithError("pugixml failed");
@@ -116,7 +103,7 @@ void BM_PugixmlDom(benchmark::State& state) {
 
 // The scene reader's XML items alone, to show the parser's share of the load.
 void BM_XMLItemsOnly(benchmark::State& state) {
-    const SceneFile& file = File();
+    const BenchTempFile& file = File();
     for (auto _ : state) {
         Engine::XMLParser parser;
         parser.OpenFile(file.path, 1, true);

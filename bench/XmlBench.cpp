@@ -5,14 +5,13 @@
 #include <expat.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "BenchRatioReporter.h"
+#include "BenchTempFile.h"
 #include "foundation/XMLParser.h"
 
 namespace {
@@ -50,20 +49,8 @@ std::string MakeScene(size_t targetBytes) {
     return doc;
 }
 
-struct SceneFile {
-    std::string path;
-    size_t bytes = 0;
-    SceneFile() {
-        const std::string doc = MakeScene(5 * 1024 * 1024);
-        path = (std::filesystem::temp_directory_path() / "engine-bench-scene.xml").string();
-        std::ofstream(path, std::ios::binary).write(doc.data(), doc.size());
-        bytes = doc.size();
-    }
-    ~SceneFile() { std::filesystem::remove(path); }
-};
-
-const SceneFile& Scene() {
-    static SceneFile scene;
+const BenchTempFile& Scene() {
+    static BenchTempFile scene("engine-bench-scene.xml", MakeScene(5 * 1024 * 1024));
     return scene;
 }
 
@@ -80,7 +67,7 @@ std::vector<char> ReadFile(const std::string& path) {
 }
 
 void BM_XMLParser(benchmark::State& state) {
-    const SceneFile& scene = Scene();
+    const BenchTempFile& scene = Scene();
     int64_t items = 0;
     for (auto _ : state) {
         Engine::XMLParser parser;
@@ -104,7 +91,7 @@ void XMLCALL ExpatText(void* count, const XML_Char*, int) {
 }
 
 void BM_Expat(benchmark::State& state) {
-    const SceneFile& scene = Scene();
+    const BenchTempFile& scene = Scene();
     int64_t items = 0;
     for (auto _ : state) {
         const std::vector<char> bytes = ReadFile(scene.path);
@@ -121,7 +108,7 @@ void BM_Expat(benchmark::State& state) {
 }
 
 void BM_Pugixml(benchmark::State& state) {
-    const SceneFile& scene = Scene();
+    const BenchTempFile& scene = Scene();
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(scene.path.c_str())) state.SkipWithError("pugixml failed");

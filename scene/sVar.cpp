@@ -6,6 +6,22 @@
 
 namespace Engine {
 
+namespace {
+
+// A found field answers true even when its text does not convert.
+template <class T>
+bool ReadField(const std::string* text, T& out, T defaultValue,
+               bool (*convert)(const std::string&, T&, T)) {
+    if (!text) {
+        out = defaultValue;
+        return false;
+    }
+    convert(*text, out, defaultValue);
+    return true;
+}
+
+}  // namespace
+
 sVar::~sVar() = default;
 
 const std::string* sVar::FindField(const char* name) const {
@@ -24,33 +40,15 @@ bool sVar::GetString(const char* name, std::string& out, const std::string& defa
 }
 
 bool sVar::GetBool(const char* name, bool& out, bool defaultValue) const {
-    const std::string* text = FindField(name);
-    if (!text) {
-        out = defaultValue;
-        return false;
-    }
-    StringToBool(*text, out, defaultValue);
-    return true;
+    return ReadField(FindField(name), out, defaultValue, StringToBool);
 }
 
 bool sVar::GetFloat(const char* name, float& out, float defaultValue) const {
-    const std::string* text = FindField(name);
-    if (!text) {
-        out = defaultValue;
-        return false;
-    }
-    StringToFloat(*text, out, defaultValue);
-    return true;
+    return ReadField(FindField(name), out, defaultValue, StringToFloat);
 }
 
 bool sVar::GetInt(const char* name, int& out, int defaultValue) const {
-    const std::string* text = FindField(name);
-    if (!text) {
-        out = defaultValue;
-        return false;
-    }
-    StringToInt(*text, out, defaultValue);
-    return true;
+    return ReadField(FindField(name), out, defaultValue, StringToInt);
 }
 
 std::shared_ptr<sVar> sVar::Clone() const {
