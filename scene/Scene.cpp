@@ -48,6 +48,7 @@ bool Scene::Load(const std::string& path) {
     mRoot = NewClip("_root");
     mLibrary = NewClip("_library");
     mLoaded = false;
+    mLastError.clear();
     std::string normalized = path;
     NormalizePath(normalized);
     mReadChain.push_back(ReadChainKey(normalized));

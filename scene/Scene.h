@@ -87,8 +87,8 @@ public:
     void SetGroupMask(uint32_t mask) { mGroupMask = mask; }
     SceneSection GetSection() const { return mSection; }
     bool IsLoaded() const { return mLoaded; }
-    // The message of the last failed load step (an ended include included);
-    // never shown or logged.
+    // The message of the last error of the last load (an ended include
+    // included); empty when there was none. Never shown or logged.
     const std::string& GetLastError() const { return mLastError; }
 
     // Attribute reading shared by every element. A present, non-empty

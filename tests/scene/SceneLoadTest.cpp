@@ -75,6 +75,7 @@ TEST_F(SceneLoad, EachErrorEndsTheLoadWithItsMessage) {
             mFiles.Add("good.xml", "<scene><root><clip name='a'/></root></scene>");
         EXPECT_TRUE(scene->Load(good)) << c.text;
         EXPECT_TRUE(scene->IsLoaded());
+        EXPECT_EQ(scene->GetLastError(), "");
         EXPECT_TRUE(scene->FindClip("_root.a"));
         EXPECT_FALSE(scene->FindClip("_library.sym"));
         EXPECT_EQ(scene->GetVariables().count("v"), at != std::string::npos ? 1u : 0u);
