@@ -44,6 +44,9 @@ float Fraction(float value, float size) {
 
 RendererCommon::RendererCommon() : mBatch(new QuadVertex[kBatchCapacity]) {
     InitLock(&mDeviceLock);
+    // Nothing clips at first, and the rectangle says so: a caller that saves
+    // it and sets it back (the font's pixel-aligned text) leaves clipping off.
+    ResetClipRect();
 }
 
 RendererCommon::~RendererCommon() {

@@ -41,6 +41,13 @@ protected:
     TestImage image;
 };
 
+TEST_F(RendererCommonTest, ANewDeviceClipsNothingAndSettingItsRectBackKeepsItSo) {
+    SpyDevice fresh;
+    EXPECT_FALSE(fresh.IsClipping());
+    fresh.SetClipRect(fresh.GetClipRect());
+    EXPECT_FALSE(fresh.IsClipping());
+}
+
 TEST_F(RendererCommonTest, ClipRectTurnsClippingOffOnlyForTheWholeGameArea) {
     struct Case {
         FloatRect rect;
