@@ -61,7 +61,14 @@ public:
     }
     bool LoadMusicResource(int32_t id, const std::string& resourceId) override {
         auto it = mResources.find(resourceId);
-        return it != mResources.end() && LoadMusic(id, it->second);
+        if (it == mResources.end() || !LoadMusic(id, it->second)) return false;
+        mResourceOf[id] = resourceId;
+        return true;
+    }
+    // The resource a group track was loaded from; "" for none.
+    std::string ResourceOf(int32_t id) const {
+        auto it = mResourceOf.find(id);
+        return it != mResourceOf.end() ? it->second : "";
     }
     float LastFrameTime(float dt) const override { return mFrameTime < 0 ? dt : mFrameTime; }
 
@@ -85,6 +92,7 @@ private:
     std::map<std::string, float> mFiles;
     std::map<std::string, std::string> mResources;
     std::map<int32_t, std::shared_ptr<FakeSource>> mSources;
+    std::map<int32_t, std::string> mResourceOf;
 };
 
 }  // namespace MusicTest
