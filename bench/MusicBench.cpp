@@ -125,10 +125,10 @@ void BM_Mpg123Read(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StandInOgg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StandInMp3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mpg123Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandInOgg)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_OvRead)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_StandInMp3)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Mpg123Read)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
