@@ -5,6 +5,7 @@
 #include "foundation/NoCaseCompare.h"
 #include "music/MusicInterface.h"
 #include "scene/Clip.h"
+#include "scene/Scene.h"
 
 namespace Engine {
 
@@ -59,8 +60,16 @@ void MusicInterface::ParseGroupClip(const Clip& groupClip) {
     mGroups[group.mName] = std::move(group);
 }
 
-void MusicInterface::LoadDefinitions(const std::string&) {
-    // Reading the scene file waits for the scene loader.
+void MusicInterface::LoadDefinitions(const std::string& path) {
+    std::shared_ptr<Scene> scene = Scene::Create();
+    if (!scene->Load(path)) return;
+    const Clip::ClipPtr root = scene->FindClip("_root");
+    if (!root) return;
+    // Held: loading a track never touches the scene, but the list is the
+    // root's own.
+    const Clip::ClipList groups = root->GetChildren();
+    for (const Clip::ClipPtr& group : groups)
+        if (group) ParseGroupClip(*group);
 }
 
 }  // namespace Engine

@@ -13,21 +13,10 @@
 #include "MusicFiles.h"
 #include "MusicLocator.h"
 #include "music/AudiereMusicInterface.h"
-#include "scene/Clip.h"
 #include "support/TempFolder.h"
 
 namespace MusicTest {
 namespace {
-
-class DefiningMusic : public Engine::AudiereMusicInterface {
-public:
-    // A group of one track clip.
-    void Define(const std::string& group, const std::string& track) {
-        Engine::Clip::ClipPtr clip = Engine::Clip::CreateNamed(group);
-        clip->AddChildNamed(nullptr, track);
-        ParseGroupClip(*clip);
-    }
-};
 
 // Updates the music in real time for `seconds`.
 void Play(Engine::MusicInterface& music, double seconds) {
@@ -78,10 +67,12 @@ TEST(MusicOutputTest, SelectedGroupsPlayAndChangeWithAFadeInTheWrittenMix) {
     setenv("SDL_DISKAUDIOFILE", mixPath.c_str(), 1);
     Engine::AudiereMusicInterface::ReleaseSharedDevice();
     {
-        DefiningMusic music;
+        Engine::AudiereMusicInterface music;
         ASSERT_TRUE(music.HasDevice());
-        music.Define("Menu", "MUSIC_MENU");
-        music.Define("Level", "MUSIC_LEVEL");
+        music.LoadDefinitions(folder.Write(
+            "MusicSetList.xml",
+            "<scene><root><clip name='Menu'><clip name='MUSIC_MENU'/></clip>"
+            "<clip name='Level'><clip name='MUSIC_LEVEL' transx='2'/></clip></root></scene>"));
         music.SelectGroup("Menu");
         Play(music, 3.0);
         music.SelectGroup("Level");
