@@ -34,8 +34,8 @@ struct Files {
 const Files& MusicFiles() {
     static const Files files = [] {
         Files made;
-        made.folder = std::filesystem::temp_directory_path() /
-                      ("bench-music-" + std::to_string(getpid()));
+        made.folder =
+            std::filesystem::temp_directory_path() / ("bench-music-" + std::to_string(getpid()));
         std::filesystem::create_directories(made.folder);
         // A chord, so that the encoders have something to work on.
         std::vector<int16_t> samples = ToneWriter::Tone(220, kRate, kFrames, 2, 6000);
@@ -135,8 +135,9 @@ int main(int argc, char** argv) {
     MusicFiles();
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_StandInOgg", "BM_OvRead", "goal <= 1.05");
-    reporter.PrintRatio("BM_StandInMp3", "BM_Mpg123Read", "goal <= 1.05");
+    // Each run is repeated; the ratios are of the means.
+    reporter.PrintRatio("BM_StandInOgg/repeats:3", "BM_OvRead/repeats:3", "goal <= 1.05");
+    reporter.PrintRatio("BM_StandInMp3/repeats:3", "BM_Mpg123Read/repeats:3", "goal <= 1.05");
     std::error_code ignored;
     std::filesystem::remove_all(MusicFiles().folder, ignored);
     benchmark::Shutdown();

@@ -34,8 +34,10 @@ bool TAudiereFile::seek(int position, audiere::SeekMode mode) {
     if (!mHandle) return false;
     // A seek the file layer refuses is reported: the decoders rely on it.
     switch (mode) {
-        case audiere::BEGIN: return PakFSeek(mHandle, position, SEEK_SET) == 0;
-        case audiere::CURRENT: return PakFSeek(mHandle, position, SEEK_CUR) == 0;
+        case audiere::BEGIN:
+            return PakFSeek(mHandle, position, SEEK_SET) == 0;
+        case audiere::CURRENT:
+            return PakFSeek(mHandle, position, SEEK_CUR) == 0;
         case audiere::END: {
             // The pak layer counts back from the end, whatever the sign.
             const int back = position == INT_MIN ? INT_MAX : (position < 0 ? -position : position);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/audio/Audiere.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudiereCounted.h"
+#include "platform/audio/AudioOutput.h"
 
 namespace audiere {
 

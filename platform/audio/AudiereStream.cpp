@@ -16,8 +16,7 @@ constexpr int kDecodeFrames = 1024;
 
 }  // namespace
 
-Stream::Stream(MixingDevice* device, DecodedSource* source)
-    : mDevice(device), mSource(source) {
+Stream::Stream(MixingDevice* device, DecodedSource* source) : mDevice(device), mSource(source) {
     mDecoded.resize(static_cast<size_t>(kDecodeFrames) * 2);
     mStep = static_cast<double>(source->rate()) / Platform::kAudioOutputRate;
     mDevice->AddStream(this);

@@ -23,10 +23,17 @@ off_t SeekFile(void* file, off_t offset, int whence) {
     auto* f = static_cast<File*>(file);
     SeekMode mode;
     switch (whence) {
-        case SEEK_SET: mode = BEGIN; break;
-        case SEEK_CUR: mode = CURRENT; break;
-        case SEEK_END: mode = END; break;
-        default: return -1;
+        case SEEK_SET:
+            mode = BEGIN;
+            break;
+        case SEEK_CUR:
+            mode = CURRENT;
+            break;
+        case SEEK_END:
+            mode = END;
+            break;
+        default:
+            return -1;
     }
     return f->seek(static_cast<int>(offset), mode) ? f->tell() : -1;
 }

@@ -21,10 +21,17 @@ int SeekFile(void* file, ogg_int64_t offset, int whence) {
     if (offset < INT_MIN || offset > INT_MAX) return -1;
     SeekMode mode;
     switch (whence) {
-        case SEEK_SET: mode = BEGIN; break;
-        case SEEK_CUR: mode = CURRENT; break;
-        case SEEK_END: mode = END; break;
-        default: return -1;
+        case SEEK_SET:
+            mode = BEGIN;
+            break;
+        case SEEK_CUR:
+            mode = CURRENT;
+            break;
+        case SEEK_END:
+            mode = END;
+            break;
+        default:
+            return -1;
     }
     return static_cast<File*>(file)->seek(static_cast<int>(offset), mode) ? 0 : -1;
 }
@@ -78,9 +85,7 @@ public:
         return total > 0 ? total : 0;
     }
 
-    bool setPosition(int64_t frame) override {
-        return ov_pcm_seek(&mVorbis, frame) == 0;
-    }
+    bool setPosition(int64_t frame) override { return ov_pcm_seek(&mVorbis, frame) == 0; }
 
 private:
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__

@@ -60,8 +60,8 @@ TEST_F(AudiereStreamTest, AtFullVolumeTheStreamIsTheFileDecoded) {
         Format format;
         int channels;
     };
-    for (const Case c : {Case{Format::Ogg, 2}, Case{Format::Mp3, 2}, Case{Format::Ogg, 1},
-                         Case{Format::Mp3, 1}}) {
+    for (const Case c :
+         {Case{Format::Ogg, 2}, Case{Format::Mp3, 2}, Case{Format::Ogg, 1}, Case{Format::Mp3, 1}}) {
         SCOPED_TRACE(testing::Message() << Extension(c.format) << " " << c.channels);
         const size_t frames = 30000;
         RefPtr<audiere::OutputStream> stream =
@@ -126,8 +126,8 @@ TEST_F(AudiereStreamTest, VolumeScalesTheSamplesAndIsClampedToOne) {
         float volume;
         float scale;
     };
-    for (const Case c : {Case{2.0f, 1.0f}, Case{0.5f, 0.5f}, Case{-1.0f, 0.0f},
-                         Case{std::nanf(""), 0.0f}}) {
+    for (const Case c :
+         {Case{2.0f, 1.0f}, Case{0.5f, 0.5f}, Case{-1.0f, 0.0f}, Case{std::nanf(""), 0.0f}}) {
         SCOPED_TRACE(c.volume);
         stream->reset();
         stream->setVolume(c.volume);

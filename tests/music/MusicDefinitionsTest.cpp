@@ -29,11 +29,11 @@ protected:
 };
 
 TEST_F(MusicDefinitionsTest, EachRootChildIsAGroupOfTracksAndFlags) {
-    music.LoadDefinitions(Scene(
-        "<clip name='Menu'><clip name='InOrder'/><clip name='MUSIC_a' transx='2' transy='4'/>"
-        "<clip name='MUSIC_b'/><clip name='MUSIC_missing'/></clip>"
-        "<clip name='Level'><clip name='nofade'/><clip name='makePAUSE'/>"
-        "<clip name='MUSIC_c' transx='3.7'/><clip name='MUSIC_a'/></clip>"));
+    music.LoadDefinitions(
+        Scene("<clip name='Menu'><clip name='InOrder'/><clip name='MUSIC_a' transx='2' transy='4'/>"
+              "<clip name='MUSIC_b'/><clip name='MUSIC_missing'/></clip>"
+              "<clip name='Level'><clip name='nofade'/><clip name='makePAUSE'/>"
+              "<clip name='MUSIC_c' transx='3.7'/><clip name='MUSIC_a'/></clip>"));
     const Engine::MusicGroup* menu = music.FindGroup("Menu");
     ASSERT_NE(nullptr, menu);
     EXPECT_FALSE(menu->mRandomOrder);
@@ -64,16 +64,18 @@ TEST_F(MusicDefinitionsTest, EachRootChildIsAGroupOfTracksAndFlags) {
 
 TEST_F(MusicDefinitionsTest, ALaterFilesGroupOfTheSameNameReplacesTheEarlier) {
     // Within one file the scene keeps the first clip of a name only.
-    music.LoadDefinitions(Scene("<clip name='G'><clip name='NoFade'/><clip name='MUSIC_a'/></clip>"
-                                "<clip name='G'><clip name='MUSIC_b'/><clip name='MUSIC_c'/></clip>"
-                                "<clip name='H'><clip name='MUSIC_a'/></clip>"));
+    music.LoadDefinitions(
+        Scene("<clip name='G'><clip name='NoFade'/><clip name='MUSIC_a'/></clip>"
+              "<clip name='G'><clip name='MUSIC_b'/><clip name='MUSIC_c'/></clip>"
+              "<clip name='H'><clip name='MUSIC_a'/></clip>"));
     ASSERT_NE(nullptr, music.FindGroup("G"));
     EXPECT_FALSE(music.FindGroup("G")->mFade);
     ASSERT_EQ(1u, music.FindGroup("G")->mEntries.size());
     // A later file replaces its entries and flags, and adds to the table.
-    music.LoadDefinitions(folder.Write(
-        "more.xml", "<scene><root><clip name='G'><clip name='MUSIC_b'/><clip name='MUSIC_c'/>"
-                    "</clip><clip name='K'><clip name='MUSIC_a'/></clip></root></scene>"));
+    music.LoadDefinitions(
+        folder.Write("more.xml",
+                     "<scene><root><clip name='G'><clip name='MUSIC_b'/><clip name='MUSIC_c'/>"
+                     "</clip><clip name='K'><clip name='MUSIC_a'/></clip></root></scene>"));
     const Engine::MusicGroup* group = music.FindGroup("G");
     EXPECT_TRUE(group->mFade);
     ASSERT_EQ(2u, group->mEntries.size());

@@ -20,8 +20,7 @@ inline const char* Extension(Format format) {
 
 // A sine tone of `frames` frames as a file of that format.
 inline std::string ToneFile(Format format, double hz, long rate, size_t frames, int channels) {
-    const auto samples =
-        ToneWriter::Tone(hz, static_cast<uint32_t>(rate), frames, channels, 12000);
+    const auto samples = ToneWriter::Tone(hz, static_cast<uint32_t>(rate), frames, channels, 12000);
     return format == Format::Ogg ? ToneWriter::EncodeOgg(samples, channels, rate)
                                  : ToneWriter::EncodeMp3(samples, channels, rate);
 }
@@ -49,8 +48,8 @@ inline std::vector<int16_t> DirectDecode(Format format, const std::string& path)
         size_t done = 0;
         int result;
         do {
-            result = mpg123_read(handle, reinterpret_cast<unsigned char*>(buffer), sizeof buffer,
-                                 &done);
+            result =
+                mpg123_read(handle, reinterpret_cast<unsigned char*>(buffer), sizeof buffer, &done);
             samples.insert(samples.end(), reinterpret_cast<int16_t*>(buffer),
                            reinterpret_cast<int16_t*>(buffer + done));
         } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);

@@ -84,9 +84,8 @@ TEST_F(MusicGroupTest, PlayCountsComeFromTheTrackClipsPosition) {
         Child track;
         std::set<int> plays;
     };
-    for (const Case& c : {Case{{"a", 2, 4}, {2, 3}}, Case{{"a", 3, 0}, {3}},
-                          Case{{"a", 0, 0}, {1}}, Case{{"a", 0.9f, -5}, {1}},
-                          Case{{"a", 2.9f, 1}, {2}}}) {
+    for (const Case& c : {Case{{"a", 2, 4}, {2, 3}}, Case{{"a", 3, 0}, {3}}, Case{{"a", 0, 0}, {1}},
+                          Case{{"a", 0.9f, -5}, {1}}, Case{{"a", 2.9f, 1}, {2}}}) {
         SCOPED_TRACE(testing::Message() << c.track.x << ", " << c.track.y);
         std::set<int> seen;
         for (uint32_t seed = 1; seed <= 40; ++seed) {
@@ -109,11 +108,12 @@ TEST_F(MusicGroupTest, FlagNamesAreExactButMakePauseIgnoresCase) {
         bool fade;
         bool pause;
     };
-    for (const Case c : {Case{"InOrder", false, true, false}, Case{"inorder", false, true, false},
-                         Case{"Inorder", false, true, false}, Case{"INORDER", true, true, false},
-                         Case{"NoFade", true, false, false}, Case{"Nofade", true, false, false},
-                         Case{"noFade", true, true, false}, Case{"MakePause", true, true, true},
-                         Case{"makepause", true, true, true}, Case{"MAKEPAUSE", true, true, true}}) {
+    for (const Case c :
+         {Case{"InOrder", false, true, false}, Case{"inorder", false, true, false},
+          Case{"Inorder", false, true, false}, Case{"INORDER", true, true, false},
+          Case{"NoFade", true, false, false}, Case{"Nofade", true, false, false},
+          Case{"noFade", true, true, false}, Case{"MakePause", true, true, true},
+          Case{"makepause", true, true, true}, Case{"MAKEPAUSE", true, true, true}}) {
         SCOPED_TRACE(c.flag);
         Define("G", {{c.flag}, {"a"}});
         const Engine::MusicGroup* group = music.FindGroup("G");

@@ -29,14 +29,14 @@ std::string EncodeMp3(const std::vector<int16_t>& samples, int channels, long ra
     std::vector<short> pcm(samples.begin(), samples.end());
     int size = 0;
     if (frames > 0) {
-        size = channels == 1
-                   ? lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, out.data(),
-                                        static_cast<int>(out.size()))
-                   : lame_encode_buffer_interleaved(lame, pcm.data(), frames, out.data(),
-                                                    static_cast<int>(out.size()));
+        size = channels == 1 ? lame_encode_buffer(lame, pcm.data(), pcm.data(), frames, out.data(),
+                                                  static_cast<int>(out.size()))
+                             : lame_encode_buffer_interleaved(lame, pcm.data(), frames, out.data(),
+                                                              static_cast<int>(out.size()));
         if (size < 0) std::abort();
     }
-    const int tail = lame_encode_flush(lame, out.data() + size, static_cast<int>(out.size()) - size);
+    const int tail =
+        lame_encode_flush(lame, out.data() + size, static_cast<int>(out.size()) - size);
     if (tail < 0) std::abort();
     size += tail;
     // The info tag goes over the placeholder frame at the start.
