@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libsdl2-dev libboost-serialization-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libvorbis-dev libogg-dev libmpg123-dev
+  libmp3lame-dev  # MP3 fixtures and sample music only: the program itself only decodes
   libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libpugixml-dev
 )

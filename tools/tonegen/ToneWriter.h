@@ -1,7 +1,7 @@
 #pragma once
 // Generated sounds and their files: sine tones as 16-bit samples, written as
-// PCM WAV, 8-bit linear AU or Ogg Vorbis. Used by the tone generator and by
-// the tests' fixtures.
+// PCM WAV, 8-bit linear AU, Ogg Vorbis or MP3. Used by the tone generator and
+// by the tests' fixtures.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,5 +16,8 @@ std::string EncodeWav(const std::vector<int16_t>& samples, int channels, uint32_
 // 8-bit linear (signed) AU: the top byte of each sample.
 std::string EncodeAu(const std::vector<int16_t>& samples, int channels, uint32_t rate);
 std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate);
+// With an info tag, so that gapless decoders give back exactly the frames
+// encoded. The rate must be one MP3 has (8 to 48 kHz).
+std::string EncodeMp3(const std::vector<int16_t>& samples, int channels, long rate);
 
 }  // namespace ToneWriter

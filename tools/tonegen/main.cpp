@@ -1,6 +1,6 @@
-// tonegen <file.wav|file.au|file.ogg> [hz] [seconds] [rate] [channels]:
+// tonegen <file.wav|file.au|file.ogg|file.mp3> [hz] [seconds] [rate] [channels]:
 // writes a sine tone (default 440 Hz, 0.5 s, 22050 Hz, mono) as a sound
-// effect the sound manager reads.
+// effect the sound manager reads, or as music.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: tonegen <file.wav|file.au|file.ogg> [hz] [seconds] [rate] "
+                     "usage: tonegen <file.wav|file.au|file.ogg|file.mp3> [hz] [seconds] [rate] "
                      "[channels]\n");
         return 2;
     }
@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
         bytes = ToneWriter::EncodeAu(samples, channels, static_cast<uint32_t>(rate));
     else if (extension == "ogg")
         bytes = ToneWriter::EncodeOgg(samples, channels, rate);
+    else if (extension == "mp3" && rate >= 8000 && rate <= 48000)
+        bytes = ToneWriter::EncodeMp3(samples, channels, rate);
     else {
-        std::fprintf(stderr, "tonegen: the file must end in .wav, .au or .ogg\n");
+        std::fprintf(stderr,
+                     "tonegen: the file must end in .wav, .au, .ogg or .mp3 (8 to 48 kHz)\n");
         return 2;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
