@@ -12,9 +12,11 @@ class BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 mSingle[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                for (const auto& counter : run.counters)
+                    mCounters[run.run_name.str()][counter.first] = counter.second.value;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
                 mMean[run.run_name.str()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
@@ -26,6 +28,28 @@ public:
         if (a > 0 && b > 0) std::printf("ratio %s / %s = %.2f (%s)\n", ours, peer, a / b, goal);
     }
 
+    // Prints the medians and the ratio an alternating race (AlternatingRace.h)
+    // left in its counters. `name` is the benchmark's, without the arguments
+    // and options the framework appends after a "/".
+    void PrintRace(const std::string& name, const char* ours, const char* peer,
+                   const char* goal) const {
+        auto found = mCounters.lower_bound(name);
+        if (found == mCounters.end() || found->first.compare(0, name.size(), name) != 0 ||
+            (found->first.size() > name.size() && found->first[name.size()] != '/') ||
+            !found->second.count("ratio"))
+            return;
+        const std::map<std::string, double>& c = found->second;
+        std::printf("ratio %s / %s = %.2f (medians %.3f ms / %.3f ms; %s)\n", ours, peer,
+                    c.at("ratio"), c.at("ours_ms"), c.at("peer_ms"), goal);
+    }
+
+    double Counter(const std::string& name, const std::string& counter) const {
+        auto found = mCounters.find(name);
+        if (found == mCounters.end()) return 0.0;
+        auto value = found->second.find(counter);
+        return value != found->second.end() ? value->second : 0.0;
+    }
+
     double Time(const std::string& name) const {
         auto mean = mMean.find(name);
         if (mean != mMean.end()) return mean->second;
@@ -35,4 +59,5 @@ public:
 
 private:
     std::map<std::string, double> mSingle, mMean;
+    std::map<std::string, std::map<std::string, double>> mCounters;
 };

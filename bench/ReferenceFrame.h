@@ -35,25 +35,28 @@ inline uint32_t NextRandom(uint32_t& state) {
 // sorted by texture draw).
 enum class SpriteOrder { Interleaved, Grouped };
 
-// Everything a frame draws, made once. The benchmark sets `renderer`, makes
-// it current and creates its device; the destructor destroys the device.
-struct Scene {
-    std::shared_ptr<Engine::Renderer> renderer;
-    std::shared_ptr<Engine::Image> background;
-    std::vector<std::shared_ptr<Engine::Image>> sprites;
-    std::shared_ptr<Engine::Image> sheet;
+// The sprite kind drawn i-th in `order`.
+inline int SpriteKind(SpriteOrder order, int i) {
+    return order == SpriteOrder::Interleaved ? i % kSpriteKinds : i * kSpriteKinds / kSprites;
+}
+
+// Everything a frame draws as plain pixels (A8R8G8B8 words) and positions,
+// so that a peer renderer draws exactly the same picture.
+struct Pictures {
+    std::vector<uint32_t> background;            // kWidth x kHeight, opaque
+    std::vector<std::vector<uint32_t>> sprites;  // kSpriteSide squared each
+    std::vector<uint32_t> sheet;                 // kSheetWidth x kSheetHeight
     std::vector<float> spriteX, spriteY;
     std::vector<std::vector<Engine::ImageQuad>> lines;
+    std::vector<std::vector<int>> lineCells;  // the sheet cell of each glyph
+    static constexpr uint32_t kGlyphColor = 0xFFFFFF00u;
 
-    // Makes the images and lays out the sprites and glyphs.
-    bool MakeImages() {
-        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    Pictures() {
+        background.resize(size_t(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                pixels[size_t(y) * kWidth + x] =
+                background[size_t(y) * kWidth + x] =
                     0xFF000000u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | 0x40u;
-        background = renderer->CreateImage();
-        if (!background->SetPixels(kWidth, kHeight, pixels.data())) return false;
 
         // Round sprites with soft edges: every pixel is blended.
         for (int kind = 0; kind < kSpriteKinds; ++kind) {
@@ -66,17 +69,13 @@ struct Scene {
                                                           uint32_t(kind * 30) << 16 | 0x8000u |
                                                           uint32_t(y * 4);
                 }
-            std::shared_ptr<Engine::Image> image = renderer->CreateImage();
-            if (!image->SetPixels(kSpriteSide, kSpriteSide, sprite.data())) return false;
-            sprites.push_back(image);
+            sprites.push_back(std::move(sprite));
         }
 
         // A font sheet of 32 x 8 glyph cells of coverage in the alpha byte.
-        std::vector<uint32_t> glyphs(size_t(kSheetWidth) * kSheetHeight);
+        sheet.resize(size_t(kSheetWidth) * kSheetHeight);
         uint32_t seed = 7;
-        for (uint32_t& pixel : glyphs) pixel = (NextRandom(seed) & 0xFFu) << 24 | 0xFFFFFFu;
-        sheet = renderer->CreateImage();
-        if (!sheet->SetPixels(kSheetWidth, kSheetHeight, glyphs.data())) return false;
+        for (uint32_t& pixel : sheet) pixel = (NextRandom(seed) & 0xFFu) << 24 | 0xFFFFFFu;
 
         for (int i = 0; i < kSprites; ++i) {
             spriteX.push_back(float(NextRandom(seed) % (kWidth - kSpriteSide)));
@@ -84,8 +83,10 @@ struct Scene {
         }
         for (int line = 0; line < kLines; ++line) {
             std::vector<Engine::ImageQuad> quads(kGlyphsPerLine);
+            std::vector<int> cells(kGlyphsPerLine);
             for (int g = 0; g < kGlyphsPerLine; ++g) {
                 const uint32_t cell = NextRandom(seed) % 256;
+                cells[size_t(g)] = int(cell);
                 Engine::ImageQuad& q = quads[size_t(g)];
                 q.x = float(20 + g * kGlyphWidth + (line % 3) * 300);
                 q.y = float(10 + (line / 3) * 45);
@@ -93,23 +94,50 @@ struct Scene {
                 q.height = float(kGlyphHeight);
                 q.source = Engine::FloatRect(float(cell % 32) / 32.0f, float(cell / 32) / 8.0f,
                                              1.0f / 32.0f, 1.0f / 8.0f);
-                q.color = 0xFFFFFF00u;
+                q.color = kGlyphColor;
             }
             lines.push_back(std::move(quads));
+            lineCells.push_back(std::move(cells));
         }
-        return true;
+    }
+};
+
+inline const Pictures& ThePictures() {
+    static const Pictures pictures;
+    return pictures;
+}
+
+// Everything a frame draws through an engine renderer, made once. The
+// benchmark sets `renderer`, makes it current and creates its device; the
+// destructor destroys the device.
+struct Scene {
+    std::shared_ptr<Engine::Renderer> renderer;
+    std::shared_ptr<Engine::Image> background;
+    std::vector<std::shared_ptr<Engine::Image>> sprites;
+    std::shared_ptr<Engine::Image> sheet;
+
+    // Makes the images.
+    bool MakeImages() {
+        const Pictures& p = ThePictures();
+        background = renderer->CreateImage();
+        if (!background->SetPixels(kWidth, kHeight, p.background.data())) return false;
+        for (const std::vector<uint32_t>& pixels : p.sprites) {
+            std::shared_ptr<Engine::Image> image = renderer->CreateImage();
+            if (!image->SetPixels(kSpriteSide, kSpriteSide, pixels.data())) return false;
+            sprites.push_back(image);
+        }
+        sheet = renderer->CreateImage();
+        return sheet->SetPixels(kSheetWidth, kSheetHeight, p.sheet.data());
     }
 
     bool DrawFrame(SpriteOrder order) {
+        const Pictures& p = ThePictures();
         if (!renderer->BeginFrame()) return false;
         renderer->DrawImageAt(background.get(), 0.0f, 0.0f, 0xFFFFFFFFu);
-        for (int i = 0; i < kSprites; ++i) {
-            const int kind =
-                order == SpriteOrder::Interleaved ? i % kSpriteKinds : i * kSpriteKinds / kSprites;
-            renderer->DrawImageAt(sprites[size_t(kind)].get(), spriteX[size_t(i)],
-                                  spriteY[size_t(i)], 0xFFFFFFFFu);
-        }
-        for (const std::vector<Engine::ImageQuad>& line : lines)
+        for (int i = 0; i < kSprites; ++i)
+            renderer->DrawImageAt(sprites[size_t(SpriteKind(order, i))].get(), p.spriteX[size_t(i)],
+                                  p.spriteY[size_t(i)], 0xFFFFFFFFu);
+        for (const std::vector<Engine::ImageQuad>& line : p.lines)
             renderer->DrawImageQuads(sheet.get(), line.data(), int(line.size()));
         return renderer->EndFrame();
     }

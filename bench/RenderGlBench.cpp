@@ -1,34 +1,44 @@
-// The reference game-like frame at 1024 x 768 through the OpenGL renderer on
-// Mesa (llvmpipe without a GPU; run with SDL_VIDEODRIVER=offscreen when there
-// is no display): a full-screen background, 500 alpha-blended 64 x 64
-// sprites of 8 kinds and 2,000 glyphs (8 x 12 quads from a font sheet, 50
-// lines of 40), all blended, presented with SwapBuffers. Its peer is the same
-// frame through the null renderer: the cost of everything but the device.
-// Goal: 200 frames per second on llvmpipe.
+// The reference game-like frame at 1024 x 768 (ReferenceFrame.h) through the
+// OpenGL renderer on Mesa (llvmpipe without a GPU; SDL_VIDEODRIVER=offscreen
+// when there is no display), raced alternately frame by frame against SDL2's
+// OpenGL renderer on the same llvmpipe drawing the same textures, positions,
+// order and blending into a second window. Each frame is timed until it is
+// finished (presented, then glFinish), so frames queued in the rasteriser are
+// paid for. Before the race both pictures are compared. Rows: a texture
+// change for every sprite (the reference) and sprites grouped by texture.
 //
-// Two sprite orders: grouped by kind (8 texture changes a frame, as sprites
-// sharing an atlas or sorted by texture draw) and interleaved (a texture
-// change for every sprite). llvmpipe copies its whole sampler state into its
-// command stream at every texture change, so the second measures that cost.
+// llvmpipe reads LP_NUM_THREADS once per process: scripts/bench.sh runs the
+// program once with it at 1 and once at the machine's default.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Renderer/Renderer/OpenGl/GlEntryPoints.h"
 #include "Renderer/Renderer/OpenGl/GlModule.h"
 #include "app/win32/OsWinData.h"
+#include "bench/AlternatingRace.h"
 #include "bench/BenchRatioReporter.h"
 #include "bench/ReferenceFrame.h"
+#include "bench/SdlPeerFrame.h"
 #include "graphics/GraphicsServices.h"
-#include "graphics/NullRenderer.h"
 #include "platform/win32/WinWindow.h"
 
 namespace {
 
 using namespace Engine;
 using namespace ReferenceFrame;
+
+// Both draw texels 1:1 at pixel centres and blend the same way; they differ
+// only in the rasteriser's rounding.
+constexpr int kTolerance = 2;
+
+using FinishFunction = void(APIENTRY*)();
 
 // The program's main window for "-gl", made once.
 HWND GlWindow() {
@@ -46,84 +56,148 @@ HWND GlWindow() {
     return window;
 }
 
-// The frame on `device`, in the program's main window.
-bool MakeScene(Scene& scene, std::shared_ptr<Renderer> device) {
+bool MakeScene(Scene& scene) {
     SetGameSize(kWidth, kHeight);
-    scene.renderer = std::move(device);
+    HWND window = GlWindow();
+    scene.renderer = CreateGlRenderer();
+    if (!window || !scene.renderer) return false;
     SetCurrentRenderer(scene.renderer);
-    OsWinData data(GlWindow());
-    if (!data.mWindow || !scene.renderer->CreateDevice(&data, kWidth, kHeight)) return false;
+    OsWinData data(window);
+    if (!scene.renderer->CreateDevice(&data, kWidth, kHeight)) return false;
     scene.renderer->SetVSync(false);
     return scene.MakeImages();
 }
 
-void RunFrames(benchmark::State& state, Scene& scene, SpriteOrder order) {
-    // Uploads and the rasteriser's shader compilation happen in the first
-    // frames.
-    for (int i = 0; i < 5; ++i) scene.DrawFrame(order);
-    for (auto _ : state) {
-        if (!scene.DrawFrame(order)) {
-            state.SkipWithError("frame failed");
-            break;
-        }
-    }
-    // Frames still queued in the rasteriser finish before the clock stops.
-    uint8_t pixel[4];
-    gGl.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
+// SDL2's OpenGL renderer in a window of its own.
+struct OpenGlPeer {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPeerFrame> frame;
 
-void OpenGlFrame(benchmark::State& state, SpriteOrder order) {
+    OpenGlPeer() {
+        int driver = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, "opengl") == 0)
+                driver = i;
+        }
+        window = SDL_CreateWindow("render_gl peer", 0, 0, kWidth, kHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window && driver >= 0)
+            renderer = SDL_CreateRenderer(window, driver, SDL_RENDERER_ACCELERATED);
+        if (renderer) frame = std::make_unique<SdlPeerFrame>(renderer);
+    }
+    ~OpenGlPeer() {
+        frame.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+    bool Ok() const { return frame && frame->Ok(); }
+};
+
+void Race(benchmark::State& state, SpriteOrder order) {
     Scene scene;
-    if (!MakeScene(scene, CreateGlRenderer())) {
+    if (!MakeScene(scene)) {
         state.SkipWithError("no OpenGL device (set SDL_VIDEODRIVER=offscreen without a display)");
         return;
     }
-    RunFrames(state, scene, order);
-}
-
-void BM_OpenGlFrame(benchmark::State& state) {
-    OpenGlFrame(state, SpriteOrder::Grouped);
-}
-
-void BM_OpenGlFrameInterleaved(benchmark::State& state) {
-    OpenGlFrame(state, SpriteOrder::Interleaved);
-}
-
-void BM_NullRendererFrame(benchmark::State& state) {
-    Scene scene;
-    if (!MakeScene(scene, std::make_shared<NullRenderer>())) {
-        state.SkipWithError("null renderer");
+    SDL_Window* oursWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext oursContext = SDL_GL_GetCurrentContext();
+    OpenGlPeer peer;
+    const auto finish = reinterpret_cast<FinishFunction>(SDL_GL_GetProcAddress("glFinish"));
+    if (!peer.Ok() || !finish || !oursContext) {
+        state.SkipWithError("no SDL OpenGL renderer");
         return;
     }
-    RunFrames(state, scene, SpriteOrder::Grouped);
+    // Our renderer keeps its context current; SDL's makes its own current
+    // at every call.
+    auto oursFrame = [&] {
+        const bool ok = scene.DrawFrame(order);
+        finish();
+        return ok;
+    };
+    auto peerFrame = [&] {
+        const bool ok = peer.frame->Draw(order);
+        SDL_RenderPresent(peer.renderer);
+        finish();
+        return ok;
+    };
+    auto oursCurrent = [&] { SDL_GL_MakeCurrent(oursWindow, oursContext); };
+
+    // Uploads and the rasteriser's shader compilation happen in the first
+    // frames; then both pictures are read back and compared.
+    for (int i = 0; i < 3; ++i) {
+        oursCurrent();
+        oursFrame();
+        peerFrame();
+    }
+    std::vector<uint32_t> ours(size_t(kWidth) * kHeight), theirs(ours.size());
+    {
+        // The presented frame, read from the front buffer.
+        using ReadBufferFunction = void(APIENTRY*)(GLenum);
+        const auto readBuffer =
+            reinterpret_cast<ReadBufferFunction>(SDL_GL_GetProcAddress("glReadBuffer"));
+        oursCurrent();
+        if (!readBuffer || !oursFrame()) {
+            state.SkipWithError("frame failed");
+            return;
+        }
+        readBuffer(GL_FRONT);
+        std::vector<uint32_t> rows(ours.size());
+        gGl.ReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        readBuffer(GL_BACK);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(&ours[size_t(y) * kWidth], &rows[size_t(kHeight - 1 - y) * kWidth],
+                        size_t(kWidth) * 4);
+    }
+    peer.frame->Draw(order);
+    SDL_RenderReadPixels(peer.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, theirs.data(),
+                         kWidth * 4);
+    SDL_RenderPresent(peer.renderer);
+    const PictureDifference d = Compare(ours.data(), kWidth, theirs.data(), kWidth, kTolerance);
+    state.counters["diff_max"] = d.largest;
+    state.counters["diff_share"] = d.shareOver;
+    if (d.blank || d.shareOver > 0.001) {
+        state.SkipWithError("the pictures differ");
+        return;
+    }
+
+    AlternatingRace::Run(
+        state,
+        [&] {
+            oursCurrent();
+            return oursFrame();
+        },
+        peerFrame);
+    oursCurrent();
 }
 
-// All in microseconds, so that the ratios compare like with like.
-BENCHMARK(BM_OpenGlFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_OpenGlFrameInterleaved)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_NullRendererFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_OpenGlVsSdlOpenGl(benchmark::State& state) {
+    Race(state, SpriteOrder::Interleaved);
+}
+void BM_OpenGlVsSdlOpenGlGrouped(benchmark::State& state) {
+    Race(state, SpriteOrder::Grouped);
+}
+
+BENCHMARK(BM_OpenGlVsSdlOpenGl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_OpenGlVsSdlOpenGlGrouped)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("LP_NUM_THREADS=%s\n", threads ? threads : "(default)");
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_OpenGlFrame/real_time", "BM_NullRendererFrame/real_time",
-                        "frame time against the null renderer's; goal 200 fps, 5 ms a frame");
-    reporter.PrintRatio("BM_OpenGlFrameInterleaved/real_time", "BM_NullRendererFrame/real_time",
-                        "the same with a texture change for every sprite");
-    const double grouped = reporter.Time("BM_OpenGlFrame/real_time");
-    const double interleaved = reporter.Time("BM_OpenGlFrameInterleaved/real_time");
-    const double peer = reporter.Time("BM_NullRendererFrame/real_time");
-    if (grouped > 0 && interleaved > 0 && peer > 0)
-        std::printf(
-            "frames per second: OpenGL %.0f (goal 200), interleaved textures %.0f, null renderer "
-            "%.0f\n",
-            1e6 / grouped, 1e6 / interleaved, 1e6 / peer);
+    reporter.PrintRace("BM_OpenGlVsSdlOpenGl", "OpenGL", "SDL OpenGL",
+                       "a texture change per sprite; goal <= 1.00");
+    reporter.PrintRace("BM_OpenGlVsSdlOpenGlGrouped", "OpenGL", "SDL OpenGL",
+                       "sprites grouped by texture");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,21 +1,24 @@
 #include "foundation/PakFormat.h"
 
-#include <cstring>
-
 namespace Engine {
 
+// Archives are read in large blocks, so this runs over every byte loaded: a
+// plain loop the compiler turns into vectors, with an AVX2 copy chosen at run
+// time where the processor offers it (not in sanitizer builds, whose
+// start-up runs before such a choice may be made).
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_PAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define ENGINE_PAK_SANITIZED 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ENGINE_PAK_SANITIZED)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void ScramblePakBytes(void* data, size_t size) {
     uint8_t* bytes = static_cast<uint8_t*>(data);
-    // Eight bytes per step: archives are read in large blocks.
-    constexpr uint64_t wideKey = 0x0101010101010101ull * kPakArchiveKey;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        word ^= wideKey;
-        std::memcpy(bytes + i, &word, 8);
-    }
-    for (; i < size; ++i) bytes[i] ^= kPakArchiveKey;
+    for (size_t i = 0; i < size; ++i) bytes[i] ^= kPakArchiveKey;
 }
 
 }  // namespace Engine

@@ -44,7 +44,10 @@ PakInterface::PakInterface() {
 PakInterface::~PakInterface() {
     // Wrappers called after this must not reach a destroyed interface.
     if (ActivePakInterface == this) ActivePakInterface = nullptr;
-    for (Archive& archive : mArchives) std::fclose(archive.mFile);
+    for (Archive& archive : mArchives) {
+        std::fclose(archive.mFile);
+        if (archive.mUnbuffered) std::fclose(archive.mUnbuffered);
+    }
     DestroyLock(&mLock);
 }
 
@@ -69,7 +72,12 @@ bool PakInterface::AddPakFile(const std::string& path, const std::string& prefix
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     if (length < 0) length = 0;
-    mArchives.push_back({file, length});
+    FILE* unbuffered = OpenFileNarrow(path, "rb");
+    if (unbuffered && std::setvbuf(unbuffered, nullptr, _IONBF, 0) != 0) {
+        std::fclose(unbuffered);
+        unbuffered = nullptr;
+    }
+    mArchives.push_back({file, length, unbuffered});
 
     // The archive itself becomes an entry, so that its directory is read
     // through the same unscrambling reads as any entry.
@@ -124,6 +132,12 @@ bool PakInterface::AddPakFile(const std::string& path, const std::string& prefix
         entry.mSize = record.mSize;
     }
     return true;
+}
+
+FILE* PakInterface::UnbufferedTwin(FILE* archive) const {
+    for (const Archive& candidate : mArchives)
+        if (candidate.mFile == archive) return candidate.mUnbuffered;
+    return nullptr;
 }
 
 PakFileHandle* PakInterface::FOpen(const char* name, const char* mode) {
@@ -193,12 +207,16 @@ size_t PakInterface::FRead(void* buffer, size_t size, size_t count, PakFileHandl
     if (left <= 0) return 0;
     const size_t wanted =
         count > static_cast<size_t>(left) / size ? static_cast<size_t>(left) : size * count;
+    // Reads of a few stream buffers or more skip the stream's buffer.
+    constexpr size_t kUnbufferedReadBytes = 16384;
+    FILE* from = entry.mArchive;
+    if (wanted >= kUnbufferedReadBytes)
+        if (FILE* twin = UnbufferedTwin(entry.mArchive)) from = twin;
     size_t got = 0;
     {
         ScopedLock lock(&mLock);
         const long at = static_cast<long>(entry.mOffset) + handle->mPosition;
-        if (std::fseek(entry.mArchive, at, SEEK_SET) == 0)
-            got = std::fread(buffer, 1, wanted, entry.mArchive);
+        if (std::fseek(from, at, SEEK_SET) == 0) got = std::fread(buffer, 1, wanted, from);
     }
     ScramblePakBytes(buffer, got);
     handle->mPosition += static_cast<int>(got);

@@ -43,8 +43,14 @@ private:
     struct Archive {
         FILE* mFile;
         int64_t mLength;
+        // The same file opened again without a stream buffer: large reads go
+        // straight into the caller's buffer instead of through the stream's.
+        // Null when it cannot be opened; mFile serves every read then.
+        FILE* mUnbuffered;
     };
 
+    // The unbuffered twin of an archive's file, or null.
+    FILE* UnbufferedTwin(FILE* archive) const;
     // Opens the real file, then folder + name for each search folder.
     FILE* OpenRealFile(const std::string& name, const char* mode) const;
     // One raw (still scrambled) byte of a pak entry at the handle's position,

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "foundation/Paths.h"
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "resources/ResourceManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FuzzSupport::WriteTemp("atlas", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     Engine::ResourceManager manager;
     manager.SetAtlasPathPrefix(Engine::GetFileDir(path));
     manager.SetImagePathPrefix("textures");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/PakInterface.h"
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "game/shell/CaraduneModule.h"
 #include "game/shell/GameIni.h"
 #include "game/shell/GameModules.h"
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The pak layer answers only while an interface exists.
     static Engine::PakInterface paks;
     if (!kCaraduneModuleLinked) std::abort();
-    const std::string& path = FuzzSupport::WriteTemp("game_ini", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     std::string name;
     if (!ReadGameIni(name, path)) std::abort();
     if (name.find_first_of("\r\n") != std::string::npos) std::abort();

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "resources/ResourceManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FuzzSupport::WriteTemp("manifest", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     Engine::ResourceManager manager;
     manager.ParseManifest(path);
     manager.GetLastError();

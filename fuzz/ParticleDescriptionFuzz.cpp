@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "graphics/Graphics.h"
 #include "graphics/NullImage.h"
 #include "resources/particles/ParticleSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = FuzzSupport::WriteTemp("particles", data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     Particles::ParticleSystem system;
     if (!system.Load(path)) return 0;
     const auto image = std::make_shared<Engine::NullImage>();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/SoundInstance.h"
-#include "fuzz/FuzzTempFile.h"
+#include "fuzz/FuzzMemoryFile.h"
 #include "platform/dsound/DSound.h"
 #include "platform/dsound/SoundDevice.h"
 #include "platform/win32/WinModules.h"
@@ -41,9 +41,9 @@ inline Engine::DSoundManager& FuzzSoundManager() {
 
 using SoundReader = bool (Engine::DSoundManager::*)(uint32_t, const std::string&);
 
-inline int FuzzSoundReader(const char* tag, SoundReader read, const uint8_t* data, size_t size) {
+inline int FuzzSoundReader(SoundReader read, const uint8_t* data, size_t size) {
     Engine::DSoundManager& manager = FuzzSoundManager();
-    const std::string& path = WriteTemp(tag, data, size);
+    const std::string& path = FuzzSupport::WriteMemoryFile(data, size);
     if ((manager.*read)(0, path)) {
         if (auto instance = manager.GetSoundInstance(0)) {
             instance->AdjustPitch(7.0f);

@@ -2,5 +2,5 @@
 #include "fuzz/SoundReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzSupport::FuzzSoundReader("sound-wav", &Engine::DSoundManager::LoadWAV, data, size);
+    return FuzzSupport::FuzzSoundReader(&Engine::DSoundManager::LoadWAV, data, size);
 }

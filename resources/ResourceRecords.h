@@ -55,7 +55,7 @@ struct ResourceManager::AtlasInfo {
     std::shared_ptr<AtlasDesc> mAtlas;
 };
 
-// The manifest attributes are piece-01's image record; this adds the id,
+// The manifest attributes are the graphics library's image record; this adds the id,
 // group and path, the image and its atlas placement.
 struct ResourceManager::ImageRes : BaseRes, Engine::ImageRes {
     ImageRes() : BaseRes(ResourceKind::Image) {}

@@ -74,6 +74,7 @@ PixelView BackBuffer(IDirect3DDevice9* device) {
 PixelView SurfacePixels(IDirect3DSurface9* surface) {
     auto* own = dynamic_cast<Surface9*>(surface);
     if (!own || !PixelSurface::IsColorFormat(own->Pixels().Format())) return PixelView{};
+    own->FlushDeviceDraws();
     const PixelSurface& pixels = own->Pixels();
     PixelView view;
     view.pixels = pixels.Row(0);

@@ -31,12 +31,15 @@ void Replace(T*& slot, T* value) {
 
 Device9::Device9(HWND focusWindow, const D3DCAPS9& caps)
     : link_(std::make_shared<DeviceLink>()), focusWindow_(focusWindow), caps_(caps) {
+    link_->flushDraws = [this] { queue_.Flush(); };
     HookState::Get().AddDevice(this);
 }
 
 Device9::~Device9() {
     HookState::Get().RemoveDevice(this);
     Lock lock(link_->mutex);
+    queue_.Flush();
+    link_->flushDraws = nullptr;
     ReleaseBindings();
     Replace(backBuffer_, static_cast<Surface9*>(nullptr));
     Replace(autoDepth_, static_cast<Surface9*>(nullptr));
@@ -183,6 +186,7 @@ HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
     }
     if (cooperative_ == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
+    queue_.Flush();
     D3DPRESENT_PARAMETERS next = *parameters;
     HWND window = next.hDeviceWindow ? next.hDeviceWindow : focusWindow_;
     if (window != presenterWindow_) {
@@ -212,6 +216,7 @@ HRESULT Device9::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     // Flip and discard chains present whole frames only.
     if (sourceRect || destRect || inScene_) return D3DERR_INVALIDCALL;
     if (Lost()) return D3DERR_DEVICELOST;
+    queue_.Flush();
     ++presentCount_;
     PixelView frame = BackBufferView();
     if (destWindowOverride && destWindowOverride != presenterWindow_) {
@@ -235,6 +240,7 @@ HRESULT Device9::EndScene() {
     if (HRESULT hr = HookState::Get().Enter(Call::EndScene)) return hr;
     if (!inScene_) return D3DERR_INVALIDCALL;
     inScene_ = false;
+    queue_.Flush();
     return D3D_OK;
 }
 
@@ -257,14 +263,18 @@ HRESULT Device9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     LONG vx0 = LONG(vp.X), vy0 = LONG(vp.Y);
     LONG vx1 = LONG(std::min<uint64_t>(uint64_t(vp.X) + vp.Width, target.Width()));
     LONG vy1 = LONG(std::min<uint64_t>(uint64_t(vp.Y) + vp.Height, target.Height()));
-    if (count == 0) {
-        target.Fill(vx0, vy0, vx1, vy1, color);
-        return D3D_OK;
-    }
-    for (DWORD i = 0; i < count; ++i) {
-        const D3DRECT& r = rects[i];
-        target.Fill(std::max(r.x1, vx0), std::max(r.y1, vy0), std::min(r.x2, vx1),
-                    std::min(r.y2, vy1), color);
+    try {
+        if (count == 0) {
+            queue_.AddFill(target, vx0, vy0, vx1, vy1, color);
+            return D3D_OK;
+        }
+        for (DWORD i = 0; i < count; ++i) {
+            const D3DRECT& r = rects[i];
+            queue_.AddFill(target, std::max(r.x1, vx0), std::max(r.y1, vy0), std::min(r.x2, vx1),
+                           std::min(r.y2, vy1), color);
+        }
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
     return D3D_OK;
 }
@@ -372,11 +382,15 @@ HRESULT Device9::DrawPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT primitiveC
     if (!Rasterizer::ParseFvf(state_.fvf, &layout) || vertexStride < layout.size)
         return D3DERR_INVALIDCALL;
     if (Lost()) return D3D_OK;
-    const PixelSurface* textures[kMaxStages] = {};
-    for (DWORD s = 0; s < kMaxStages; ++s)
-        if (textures_[s]) textures[s] = &textures_[s]->Level0();
-    Rasterizer(state_, renderTarget_->Pixels(), textures)
-        .Draw(primitiveType, primitiveCount, vertexData, vertexStride);
+    // The last vertex is read up to its layout's size only.
+    const size_t vertices = size_t(primitiveCount) * (primitiveType == D3DPT_LINELIST ? 2 : 3);
+    const size_t bytes = (vertices - 1) * vertexStride + layout.size;
+    try {
+        queue_.AddDraw(state_, renderTarget_->Pixels(), textures_, primitiveType, primitiveCount,
+                       vertexData, bytes, vertexStride);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
     return D3D_OK;
 }
 
@@ -438,6 +452,7 @@ HRESULT Device9::GetRenderTargetData(IDirect3DSurface9* renderTarget,
     Surface9* source = Surface9::From(renderTarget, link_.get());
     Surface9* dest = Surface9::From(destSurface, link_.get());
     if (!source || !dest) return D3DERR_INVALIDCALL;
+    queue_.Flush();
     PixelSurface& from = source->Pixels();
     PixelSurface& to = dest->Pixels();
     if (!(from.Usage() & D3DUSAGE_RENDERTARGET) || to.Pool() != D3DPOOL_SYSTEMMEM ||
@@ -480,6 +495,7 @@ HRESULT Device9::SetRenderTarget(DWORD renderTargetIndex, IDirect3DSurface9* ren
     Surface9* own = Surface9::From(renderTarget, link_.get());
     if (renderTargetIndex != 0 || !own || !(own->Pixels().Usage() & D3DUSAGE_RENDERTARGET))
         return D3DERR_INVALIDCALL;
+    queue_.Flush();
     Replace(renderTarget_, own);
     // A new target resets the viewport to the whole of it.
     const PixelSurface& pixels = own->Pixels();
@@ -529,6 +545,7 @@ void Device9::SetCooperativeLevel(HRESULT level) {
 
 PixelView Device9::BackBufferView() {
     Lock lock(link_->mutex);
+    queue_.Flush();
     const PixelSurface& pixels = backBuffer_->Pixels();
     PixelView view;
     view.pixels = pixels.Row(0);

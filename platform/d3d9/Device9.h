@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/DeviceLink.h"
+#include "platform/d3d9/DrawQueue.h"
 #include "platform/d3d9/PipelineState.h"
 #include "platform/d3d9/Presenter.h"
 
@@ -97,6 +98,8 @@ private:
     bool inScene_ = false;
     HRESULT cooperative_ = D3D_OK;
     int presentCount_ = 0;
+    // Draws and clears not yet rasterised (see DrawQueue.h).
+    DrawQueue queue_;
 };
 
 }  // namespace SoftD3D

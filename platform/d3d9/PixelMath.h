@@ -1,6 +1,7 @@
 #pragma once
 // The exact integer arithmetic of the pipeline, shared by the rasteriser's
 // general path and its span kernels so both give the same words.
+#include <cmath>
 #include <cstdint>
 
 #include "platform/d3d9/D3D9Types.h"
@@ -60,6 +61,11 @@ inline bool Compare(DWORD func, int value, int reference) {
         default:
             return true;
     }
+}
+
+// A screen position the fixed-point edge functions can hold.
+inline bool UsableScreenPosition(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1.0e6;
 }
 
 inline int64_t FloorDiv(int64_t a, int64_t b) {

@@ -13,7 +13,6 @@ namespace {
 // viewport that it never shows, near enough that fixed-point edges fit.
 constexpr double kGuardBand = 64.0;
 constexpr double kMinW = 1.0e-6;
-constexpr double kMaxScreen = 1.0e6;
 
 int Channel(uint32_t argb, int i) {
     return int((argb >> (24 - 8 * i)) & 0xFF);
@@ -101,10 +100,6 @@ bool KeepsCurrent(DWORD op, DWORD arg1, DWORD arg2, bool noTexture, bool alpha) 
     }
 }
 
-bool Usable(double v) {
-    return std::isfinite(v) && std::fabs(v) < kMaxScreen;
-}
-
 }  // namespace
 
 bool Rasterizer::ParseFvf(DWORD fvf, VertexLayout* layout) {
@@ -137,10 +132,10 @@ bool Rasterizer::ParseFvf(DWORD fvf, VertexLayout* layout) {
 }
 
 Rasterizer::Rasterizer(const PipelineState& state, PixelSurface& target,
-                       const PixelSurface* const (&textures)[kMaxStages])
+                       const PixelSurface* const (&textures)[kMaxStages], int firstRow, int endRow)
     : state_(state), target_(target), textures_(textures) {
     ParseFvf(state.fvf, &layout_);
-    Prepare();
+    Prepare(firstRow, endRow);
 }
 
 bool Rasterizer::IsNoOpStage(const Stage& st) {
@@ -150,29 +145,21 @@ bool Rasterizer::IsNoOpStage(const Stage& st) {
     return alphaKept && KeepsCurrent(st.colorOp, st.colorArg1, st.colorArg2, noTexture, false);
 }
 
-void Rasterizer::Prepare() {
-    // world x view x projection, row vectors.
-    const D3DMATRIX* chain[3] = {&state_.world, &state_.view, &state_.projection};
-    double m[4][4];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
-    for (const D3DMATRIX* next : chain) {
-        double out[4][4];
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) {
-                double sum = 0;
-                for (int k = 0; k < 4; ++k) sum += m[r][k] * double(next->m[k][c]);
-                out[r][c] = sum;
-            }
-        std::memcpy(m, out, sizeof m);
+void Rasterizer::Prepare(int firstRow, int endRow) {
+    WorldViewProjection(state_, transform_);
+    for (int k = 0; k < 4; ++k) {
+        rowColumns_[k][0] = transform_[k][1];
+        rowColumns_[k][1] = transform_[k][3];
     }
-    std::memcpy(transform_, m, sizeof m);
 
     const D3DVIEWPORT9& vp = state_.viewport;
     clipX0_ = int(std::min<DWORD>(vp.X, target_.Width()));
     clipY0_ = int(std::min<DWORD>(vp.Y, target_.Height()));
     clipX1_ = int(std::min<uint64_t>(uint64_t(vp.X) + vp.Width, target_.Width()));
     clipY1_ = int(std::min<uint64_t>(uint64_t(vp.Y) + vp.Height, target_.Height()));
+    banded_ = firstRow > clipY0_ || endRow < clipY1_;
+    clipY0_ = std::max(clipY0_, firstRow);
+    clipY1_ = std::min(clipY1_, endRow);
 
     lighting_ = state_.Render(D3DRS_LIGHTING) != FALSE && !layout_.pretransformed;
 
@@ -203,6 +190,85 @@ void Rasterizer::Prepare() {
         ++stageCount_;
     }
     PrepareFast();
+}
+
+bool Rasterizer::ScreenRow(const uint8_t* vertex, bool pretransformed,
+                           const double (&columns)[4][2], const D3DVIEWPORT9& viewport, double* y) {
+    float p[4] = {0, 0, 0, 1};
+    std::memcpy(p, vertex, pretransformed ? 16 : 12);
+    if (pretransformed) {
+        *y = p[1];
+        return std::isfinite(*y);
+    }
+    // Clipping keeps what it draws inside the projected corners as long as
+    // every corner lies in front (w > 0); otherwise there is no answer.
+    double clipY = 0, w = 0;
+    const double in[4] = {p[0], p[1], p[2], 1.0};
+    for (int k = 0; k < 4; ++k) {
+        clipY += in[k] * columns[k][0];
+        w += in[k] * columns[k][1];
+    }
+    if (!(w > kMinW) || !std::isfinite(clipY) || !std::isfinite(w)) return false;
+    *y = double(viewport.Y) + (1.0 - clipY / w) * double(viewport.Height) * 0.5;
+    return std::isfinite(*y);
+}
+
+bool Rasterizer::OutsideBand(const uint8_t* data, int count, UINT stride) const {
+    // A pixel more on each side than the rows themselves, for the rounding
+    // of positions to 1/256 pixel.
+    const double top = clipY0_ - 1.0, bottom = clipY1_ + 1.0;
+    bool above = true, below = true;
+    for (int i = 0; i < count; ++i) {
+        double y;
+        if (!ScreenRow(data + size_t(i) * stride, layout_.pretransformed, rowColumns_,
+                       state_.viewport, &y))
+            return false;
+        above = above && y < top;
+        below = below && y > bottom;
+    }
+    return above || below;
+}
+
+bool Rasterizer::RowBounds(const PipelineState& state, const void* data, size_t vertices,
+                           UINT stride, int* firstRow, int* endRow) {
+    VertexLayout layout;
+    if (!ParseFvf(state.fvf, &layout)) return false;
+    double m[4][4], columns[4][2];
+    WorldViewProjection(state, m);
+    for (int k = 0; k < 4; ++k) {
+        columns[k][0] = m[k][1];
+        columns[k][1] = m[k][3];
+    }
+    double top = 0, bottom = 0;
+    for (size_t i = 0; i < vertices; ++i) {
+        double y;
+        if (!ScreenRow(static_cast<const uint8_t*>(data) + i * stride, layout.pretransformed,
+                       columns, state.viewport, &y))
+            return false;
+        top = i == 0 ? y : std::min(top, y);
+        bottom = i == 0 ? y : std::max(bottom, y);
+    }
+    // With the same pixel of margin as OutsideBand.
+    *firstRow = int(std::clamp(std::floor(top) - 1.0, -1.0, double(INT32_MAX)));
+    *endRow = int(std::clamp(std::ceil(bottom) + 2.0, 0.0, double(INT32_MAX)));
+    return true;
+}
+
+void Rasterizer::WorldViewProjection(const PipelineState& state, double (&m)[4][4]) {
+    // Row vectors: world first.
+    const D3DMATRIX* chain[3] = {&state.world, &state.view, &state.projection};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
+    for (const D3DMATRIX* next : chain) {
+        double out[4][4];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) sum += m[r][k] * double(next->m[k][c]);
+                out[r][c] = sum;
+            }
+        std::memcpy(m, out, sizeof m);
+    }
 }
 
 Rasterizer::Vertex Rasterizer::Fetch(const uint8_t* data) const {
@@ -260,14 +326,32 @@ void Rasterizer::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* da
     if (clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (type == D3DPT_TRIANGLELIST) {
+        Vertex pair[6];
         for (UINT i = 0; i < primitiveCount; ++i) {
             const uint8_t* first = bytes + size_t(i) * 3 * stride;
-            DrawTriangle(Fetch(first), Fetch(first + stride), Fetch(first + 2 * size_t(stride)));
+            if (banded_) {
+                // A rectangle's pair is passed over as a whole.
+                const bool pairing = rectangles_ && i + 1 < primitiveCount;
+                if (OutsideBand(first, pairing ? 6 : 3, stride)) {
+                    if (pairing) ++i;
+                    continue;
+                }
+            }
+            for (int k = 0; k < 3; ++k) pair[k] = Fetch(first + size_t(k) * stride);
+            if (rectangles_ && i + 1 < primitiveCount) {
+                for (int k = 3; k < 6; ++k) pair[k] = Fetch(first + size_t(k) * stride);
+                if (DrawRectangle(pair)) {
+                    ++i;
+                    continue;
+                }
+            }
+            DrawTriangle(pair[0], pair[1], pair[2]);
         }
     } else if (type == D3DPT_LINELIST) {
         bool lastPixel = state_.Render(D3DRS_LASTPIXEL) != FALSE;
         for (UINT i = 0; i < primitiveCount; ++i) {
             const uint8_t* first = bytes + size_t(i) * 2 * stride;
+            if (banded_ && OutsideBand(first, 2, stride)) continue;
             Vertex a = Fetch(first), b = Fetch(first + stride);
             if (!layout_.pretransformed) {
                 // Clip the segment against the near, far and guard-band planes.
@@ -373,17 +457,9 @@ void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
         for (int i = 0; i < count; ++i) Project(poly[i]);
     }
     for (int i = 0; i < count; ++i)
-        if (!Usable(poly[i].x) || !Usable(poly[i].y)) return;
+        if (!UsableScreenPosition(poly[i].x) || !UsableScreenPosition(poly[i].y)) return;
 
-    double area = 0;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& p = poly[i];
-        const Vertex& q = poly[(i + 1) % count];
-        area += p.x * q.y - q.x * p.y;
-    }
-    // Positive area winds clockwise on screen (y grows downward).
-    DWORD cull = state_.Render(D3DRS_CULLMODE);
-    if (area == 0 || (cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0)) return;
+    if (Culled(poly, count)) return;
 
     DWORD fill = state_.Render(D3DRS_FILLMODE);
     if (fill == D3DFILL_POINT) {
@@ -393,6 +469,18 @@ void Rasterizer::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
     } else {
         for (int i = 1; i + 1 < count; ++i) FillTriangle(poly[0], poly[i], poly[i + 1]);
     }
+}
+
+bool Rasterizer::Culled(const Vertex* poly, int count) const {
+    double area = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % count];
+        area += p.x * q.y - q.x * p.y;
+    }
+    // Positive area winds clockwise on screen (y grows downward).
+    DWORD cull = state_.Render(D3DRS_CULLMODE);
+    return area == 0 || (cull == D3DCULL_CCW && area < 0) || (cull == D3DCULL_CW && area > 0);
 }
 
 void Rasterizer::FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -489,7 +577,9 @@ void Rasterizer::FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c)
 }
 
 void Rasterizer::DrawLine(const Vertex& a, const Vertex& b, bool lastPixel) {
-    if (!Usable(a.x) || !Usable(a.y) || !Usable(b.x) || !Usable(b.y)) return;
+    if (!UsableScreenPosition(a.x) || !UsableScreenPosition(a.y) || !UsableScreenPosition(b.x) ||
+        !UsableScreenPosition(b.y))
+        return;
     // Diamond-exit rule: the pixels from the one holding the start up to,
     // without (or with, for the last pixel) the one holding the end, along the
     // major axis; the minor coordinate rounds to the nearest pixel centre.

@@ -4,6 +4,8 @@
 // vertices (XYZRHW ones are already on screen), clipping, the viewport, the
 // top-left fill rule with pixel centres on integer coordinates, one-pixel
 // lines, the texture stages, the alpha test and blending.
+#include <cstdint>
+
 #include "platform/d3d9/PipelineState.h"
 #include "platform/d3d9/PixelSurface.h"
 #include "platform/d3d9/TextureSampler.h"
@@ -26,8 +28,16 @@ public:
     static bool ParseFvf(DWORD fvf, VertexLayout* layout);
 
     // textures[stage] is the level-0 surface bound to each stage, or null.
+    // Only target rows firstRow up to endRow are drawn: the band of a thread.
     Rasterizer(const PipelineState& state, PixelSurface& target,
-               const PixelSurface* const (&textures)[kMaxStages]);
+               const PixelSurface* const (&textures)[kMaxStages], int firstRow = 0,
+               int endRow = INT32_MAX);
+
+    // The target rows, firstRow up to endRow, that `vertices` vertices from
+    // `data` may draw into under `state`; false when that cannot be told
+    // (a vertex behind the eye or not a number).
+    static bool RowBounds(const PipelineState& state, const void* data, size_t vertices,
+                          UINT stride, int* firstRow, int* endRow);
 
     // Triangle and line lists only; the caller has validated the arguments.
     void Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data, UINT stride);
@@ -71,7 +81,15 @@ private:
         bool opaqueTarget = false;
     };
 
-    void Prepare();
+    void Prepare(int firstRow, int endRow);
+    // Two triangles that together make an axis-aligned rectangle drawn 1:1
+    // from a texture, drawn as one: the same pixels, shaded the same, with
+    // one set-up per rectangle instead of one per triangle row. False, with
+    // nothing drawn, when the pair is anything else (see
+    // RasterizerRectangles.cpp).
+    bool DrawRectangle(const Vertex (&fetched)[6]);
+    // Whether a projected polygon is culled or has no area.
+    bool Culled(const Vertex* poly, int count) const;
     // True for a stage whose colour and alpha operations give back the
     // current colour and alpha for every pixel; it can be left out.
     static bool IsNoOpStage(const Stage& st);
@@ -80,6 +98,13 @@ private:
                    const int64_t (&stepX)[3], const int64_t (&stepY)[3], const int64_t (&bias)[3],
                    int64_t px0, int64_t px1, int64_t py0, int64_t py1, double invArea, bool minify);
     Vertex Fetch(const uint8_t* v) const;
+    static void WorldViewProjection(const PipelineState& state, double (&m)[4][4]);
+    // A vertex's row on the screen, fractional; false when unknown.
+    static bool ScreenRow(const uint8_t* vertex, bool pretransformed, const double (&columns)[4][2],
+                          const D3DVIEWPORT9& viewport, double* y);
+    // True when `count` vertices from `data` lie all above or all below this
+    // rasteriser's band of rows, so that nothing they make can reach it.
+    bool OutsideBand(const uint8_t* data, int count, UINT stride) const;
     void DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
     void DrawLine(const Vertex& a, const Vertex& b, bool lastPixel);
     void FillTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
@@ -97,9 +122,12 @@ private:
     const PixelSurface* const (&textures_)[kMaxStages];
     VertexLayout layout_;
     double transform_[4][4];
+    double rowColumns_[4][2];  // the y and w columns of transform_
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
     Stage stages_[kMaxStages];
     FastShade fast_;
+    bool rectangles_ = false;  // DrawRectangle may apply to this draw
+    bool banded_ = false;      // drawing one band of the target's rows
     int stageCount_ = 0;
     bool lighting_ = false;
 };

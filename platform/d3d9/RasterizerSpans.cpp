@@ -11,6 +11,7 @@ namespace SoftD3D {
 
 void Rasterizer::PrepareFast() {
     fast_ = FastShade();
+    rectangles_ = false;
     // Arguments of the one stage left: the diffuse colour (which is also the
     // current one there, the stages before it being no-ops) or the texture,
     // without modifiers.
@@ -73,6 +74,11 @@ void Rasterizer::PrepareFast() {
     fast_.alphaRef = int(state_.Render(D3DRS_ALPHAREF) & 0xFF);
     fast_.opaqueTarget = target_.Format() == D3DFMT_X8R8G8B8;
     fast_.enabled = true;
+    // Textured rectangles (DrawRectangle) of one 32-bit texture, filled.
+    rectangles_ = stageCount_ == 1 && fast_.readsTexture && stages_[0].sampler.HasTexture() &&
+                  fast_.texSet < layout_.texSets && fast_.color == fast_.alpha &&
+                  fast_.color != FastShade::kDiffuse && fast_.blend != FastShade::kOtherBlend &&
+                  state_.Render(D3DRS_FILLMODE) == D3DFILL_SOLID;
 }
 
 void Rasterizer::FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart)[3],
@@ -124,18 +130,38 @@ void Rasterizer::FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart
     constexpr double kFixedScale = double(int64_t(1) << 32);
     constexpr int64_t kFixedHalf = int64_t(1) << 31;
 
+    // Where each edge crosses a row: floor((start + bias) / |stepX|), kept
+    // as an exact quotient and remainder and stepped row by row, so that no
+    // row pays a division.
     int64_t start[3] = {rowStart[0], rowStart[1], rowStart[2]};
+    int64_t divisor[3], quotient[3] = {}, remainder[3] = {}, quotientStep[3] = {},
+                        remainderStep[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        divisor[k] = stepX[k] < 0 ? -stepX[k] : stepX[k];
+        if (divisor[k] == 0) continue;
+        const int64_t s = start[k] + bias[k];
+        quotient[k] = FloorDiv(s, divisor[k]);
+        remainder[k] = s - quotient[k] * divisor[k];
+        quotientStep[k] = FloorDiv(stepY[k], divisor[k]);
+        remainderStep[k] = stepY[k] - quotientStep[k] * divisor[k];
+    }
     for (int64_t py = py0; py <= py1; ++py) {
         // The span of this row: where every edge function passes its fill rule.
         int64_t lo = px0, hi = px1;
-        for (int k = 0; k < 3 && lo <= hi; ++k) {
-            const int64_t s = start[k] + bias[k];
+        for (int k = 0; k < 3; ++k) {
             if (stepX[k] > 0)
-                lo = std::max(lo, px0 + CeilDiv(-s, stepX[k]));
+                lo = std::max(lo, px0 - quotient[k]);  // px0 + CeilDiv(-s, stepX)
             else if (stepX[k] < 0)
-                hi = std::min(hi, px0 + FloorDiv(s, -stepX[k]));
-            else if (s < 0)
+                hi = std::min(hi, px0 + quotient[k]);  // px0 + FloorDiv(s, -stepX)
+            else if (start[k] + bias[k] < 0)
                 hi = lo - 1;
+            if (divisor[k] == 0) continue;
+            quotient[k] += quotientStep[k];
+            remainder[k] += remainderStep[k];
+            if (remainder[k] >= divisor[k]) {
+                remainder[k] -= divisor[k];
+                ++quotient[k];
+            }
         }
         if (lo <= hi) {
             int64_t e[3];

@@ -2,9 +2,12 @@
 // window surface, as a windowed Direct3D 9 device fills the client area.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/d3d9/Presenter.h"
+#include "platform/d3d9/RasterThreads.h"
 
 namespace SoftD3D {
 namespace {
@@ -21,6 +24,7 @@ public:
         if (!target || !frame.pixels) return false;
         Uint32 format =
             frame.format == D3DFMT_A8R8G8B8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        if (CopyRows(frame, format, target)) return SDL_UpdateWindowSurface(window_) == 0;
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint32_t*>(frame.pixels), int(frame.width), int(frame.height), 32,
             int(frame.pitchInPixels * 4), format);
@@ -44,6 +48,40 @@ public:
     }
 
 private:
+    // The blit of a frame the window's size into a window surface of the
+    // same 32-bit layout, band by band on the rasteriser threads: the words
+    // as SDL's blit writes them (a surface without alpha gets a zero top
+    // byte from one with alpha). False, with nothing done, for any other
+    // surface; SDL's blit handles those.
+    static bool CopyRows(const PixelView& frame, Uint32 format, SDL_Surface* target) {
+        const Uint32 targetFormat = target->format->format;
+        if (target->w != int(frame.width) || target->h != int(frame.height)) return false;
+        uint32_t mask;
+        if (targetFormat == format)
+            mask = 0xFFFFFFFFu;
+        else if (format == SDL_PIXELFORMAT_ARGB8888 && targetFormat == SDL_PIXELFORMAT_RGB888)
+            mask = 0x00FFFFFFu;
+        else
+            return false;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        const int rows = int(frame.height);
+        const int bands = std::max(1, std::min(RasterizerThreads() * 2, rows / 16));
+        RunBands(bands, [&](int band) {
+            for (int y = rows * band / bands; y < rows * (band + 1) / bands; ++y) {
+                const uint32_t* from = frame.pixels + size_t(y) * frame.pitchInPixels;
+                uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                           size_t(y) * size_t(target->pitch));
+                if (mask == 0xFFFFFFFFu) {
+                    std::memcpy(to, from, size_t(frame.width) * 4);
+                } else {
+                    for (UINT x = 0; x < frame.width; ++x) to[x] = from[x] & mask;
+                }
+            }
+        });
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        return true;
+    }
+
     SDL_Window* window_;
 };
 

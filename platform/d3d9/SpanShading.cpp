@@ -5,6 +5,7 @@
 #endif
 
 #include "platform/d3d9/PixelMath.h"
+#include "platform/d3d9/SpanKernels.h"
 
 namespace SoftD3D {
 namespace {
@@ -63,65 +64,55 @@ void ShadeSteppedSpan(TexturedSpan s) {
     }
 }
 
-// A span whose pixels take texels x, x + 1, x + 2 ... of one texture row,
-// exactly: the positions of its ends say so, and they change monotonically.
 #if defined(__SSE2__)
-// Four pixels of ShadeTexelRun at once, with the same integer arithmetic in
-// 16-bit lanes (two pixels per register). The blend needs no special cases:
-// alpha 255 gives the source and alpha 0 the target exactly.
-template <bool kBlend>
-int64_t ShadeTexelRunFour(const TexturedSpan& s, const uint32_t* texels) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(127);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i forced = _mm_set1_epi32(int(s.forcedAlpha));
-    const __m128i opaque = _mm_set1_epi32(s.opaqueTarget ? int(0xFF000000u) : 0);
-    const __m128i diffuse = _mm_unpacklo_epi8(_mm_set1_epi32(int(s.diffuse)), zero);
-    // x / 255 for x below 65536 - 255.
-    auto divide = [&](__m128i x) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    };
-    auto modulate = [&](__m128i t) {
-        return divide(_mm_add_epi16(_mm_mullo_epi16(t, diffuse), round));
-    };
-    auto blend = [&](__m128i src, __m128i dst) {
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                  _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i sum =
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, alpha),
-                                        _mm_mullo_epi16(dst, _mm_sub_epi16(full, alpha))),
-                          round);
-        return divide(sum);
-    };
-    int64_t i = 0;
-    for (; i + 4 <= s.count; i += 4) {
-        const __m128i texel =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i)), forced);
-        __m128i low = _mm_unpacklo_epi8(texel, zero);
-        __m128i high = _mm_unpackhi_epi8(texel, zero);
-        if (s.modulate) {
-            low = modulate(low);
-            high = modulate(high);
-        }
-        __m128i* out = reinterpret_cast<__m128i*>(s.out + i);
-        if (kBlend) {
-            const __m128i target = _mm_or_si128(_mm_loadu_si128(out), opaque);
-            low = blend(low, _mm_unpacklo_epi8(target, zero));
-            high = blend(high, _mm_unpackhi_epi8(target, zero));
-        }
-        _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+struct Sse2 {
+    using Reg = __m128i;
+    static constexpr int kPixels = 4;
+    static Reg Zero() { return _mm_setzero_si128(); }
+    static Reg Set16(int v) { return _mm_set1_epi16(short(v)); }
+    static Reg Set32(uint32_t v) { return _mm_set1_epi32(int(v)); }
+    static Reg Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const Reg*>(p)); }
+    static void Store(uint32_t* p, Reg v) { _mm_storeu_si128(reinterpret_cast<Reg*>(p), v); }
+    static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+    static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
+    static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+    static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+    static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+    static Reg Srli16(Reg a, int n) { return _mm_srli_epi16(a, n); }
+    static Reg UnpackLo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
+    static Reg UnpackHi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
+    static Reg Pack(Reg low, Reg high) { return _mm_packus_epi16(low, high); }
+    static Reg BroadcastAlpha16(Reg v) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
     }
-    return i;
+    static bool AllEqual32(Reg a, Reg b) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF;
+    }
+};
+#endif
+
+#if defined(SOFTD3D_AVX2_KERNELS)
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
 #endif
 
+// A span whose pixels take texels x, x + 1, x + 2 ... of one texture row,
+// exactly: the positions of its ends say so, and they change monotonically.
+// The widest vectors the processor offers take the bulk, then narrower ones,
+// then single pixels.
 template <bool kBlend>
 void ShadeTexelRun(const TexturedSpan& s, const uint32_t* texels) {
     int64_t first = 0;
-#if defined(__SSE2__)
-    if (!s.alphaTest) first = ShadeTexelRunFour<kBlend>(s, texels);
+    if (!s.alphaTest) {
+#if defined(SOFTD3D_AVX2_KERNELS)
+        if (HasAvx2()) first = ShadeTexelRunAvx2(s, texels, first, kBlend);
 #endif
+#if defined(__SSE2__)
+        first = ShadeTexelRunWide<Sse2, kBlend>(s, texels, first);
+#endif
+    }
     for (int64_t i = first; i < s.count; ++i) {
         uint32_t color = texels[i] | s.forcedAlpha;
         if (s.modulate) color = Modulate(color, s.diffuse);
@@ -153,6 +144,10 @@ const uint32_t* TexelRun(const TexturedSpan& s) {
 }
 
 }  // namespace
+
+void ShadeTexelRun(const TexturedSpan& span, const uint32_t* texels, bool blend) {
+    blend ? ShadeTexelRun<true>(span, texels) : ShadeTexelRun<false>(span, texels);
+}
 
 void ShadeTexturedSpan(const TexturedSpan& span, bool linear, bool blend, bool runAllowed) {
     const uint32_t* run = !runAllowed ? nullptr

@@ -35,4 +35,8 @@ struct TexturedSpan {
 // read as a run, four pixels at a time where the processor allows.
 void ShadeTexturedSpan(const TexturedSpan& span, bool linear, bool blend, bool runAllowed);
 
+// Shades a span known to take texels[0], texels[1] ... one to one (the
+// positions in `span` are not read).
+void ShadeTexelRun(const TexturedSpan& span, const uint32_t* texels, bool blend);
+
 }  // namespace SoftD3D

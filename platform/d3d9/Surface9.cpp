@@ -64,9 +64,15 @@ HRESULT Surface9::GetDesc(D3DSURFACE_DESC* desc) {
     return D3D_OK;
 }
 
+void Surface9::FlushDeviceDraws() {
+    std::lock_guard<std::recursive_mutex> lock(link_->mutex);
+    link_->FlushDraws();
+}
+
 HRESULT Surface9::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(link_->mutex);
     if (HRESULT hr = HookState::Get().Enter(Call::SurfaceLockRect, flags, 0, this)) return hr;
+    link_->FlushDraws();
     return pixels_->Lock(lockedRect, rect, flags);
 }
 

@@ -32,6 +32,8 @@ public:
 
     PixelSurface& Pixels() { return *pixels_; }
     const DeviceLink* Link() const { return link_.get(); }
+    // Rasterises the device's queued draws, so that Pixels() is current.
+    void FlushDeviceDraws();
     // References held on this surface (on the container for a level).
     ULONG RefCount() const;
 

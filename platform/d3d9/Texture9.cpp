@@ -56,6 +56,7 @@ HRESULT Texture9::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
 HRESULT Texture9::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(link_->mutex);
     if (HRESULT hr = HookState::Get().Enter(Call::TextureLockRect, level, flags, this)) return hr;
+    link_->FlushDraws();
     if (level != 0) return D3DERR_INVALIDCALL;
     return pixels_->Lock(lockedRect, rect, flags);
 }

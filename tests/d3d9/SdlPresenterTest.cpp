@@ -70,5 +70,48 @@ TEST_F(SdlPresenterTest, PresentFillsTheWindow) {
     EXPECT_EQ(WindowPixel(0, 0), 0xFF00FF00u);
 }
 
+TEST_F(SdlPresenterTest, PresentWritesTheWordsOfSdlsOwnBlit) {
+    // Back buffers with and without alpha, varied alpha and colour, copied
+    // row by row into the window: the same words as SDL's blit would write.
+    for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+        SCOPED_TRACE(format);
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        params_ = Parameters(32, 24, format);
+        params_.hDeviceWindow = window_;
+        ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_,
+                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params_, &device_),
+                  D3D_OK);
+        for (LONG y = 0; y < 24; ++y) {
+            const D3DRECT row = {0, y, 32, y + 1};
+            device_->Clear(1, &row, D3DCLEAR_TARGET, D3DCOLOR(0x01030507u * uint32_t(y + 1)), 1.0f,
+                           0);
+        }
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        SoftD3D::PixelView frame = SoftD3D::BackBuffer(device_);
+        SDL_Surface* window = SDL_GetWindowSurface(window_);
+        ASSERT_NE(window, nullptr);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(frame.pixels), 32, 24, 32, int(frame.pitchInPixels * 4),
+            format == D3DFMT_A8R8G8B8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, window->format->format);
+        ASSERT_TRUE(source && expected);
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        ASSERT_EQ(SDL_BlitSurface(source, nullptr, expected, nullptr), 0);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(
+                    static_cast<const uint32_t*>(window->pixels)[y * window->pitch / 4 + x],
+                    static_cast<const uint32_t*>(expected->pixels)[y * expected->pitch / 4 + x])
+                    << x << "," << y;
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(expected);
+        device_->Release();
+        device_ = nullptr;
+        d3d_->Release();
+        d3d_ = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace D3D9Test

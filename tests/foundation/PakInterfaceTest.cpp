@@ -212,6 +212,35 @@ TEST_F(PakInterfaceTest, ReadsWholeElementsAndConsumesThePartialTail) {
     mPak.FClose(handle);
 }
 
+TEST_F(PakInterfaceTest, LargeAndSmallReadsOfOneEntryAgree) {
+    // Large reads bypass the archive stream's buffer; mixing them with small
+    // reads and character reads must keep every byte in place.
+    const std::string data = Pattern(100000, 3);
+    PakWriter writer;
+    writer.AddFile("small.bin", Pattern(10, 4));
+    writer.AddFile("big.bin", data);
+    ASSERT_TRUE(mPak.AddPakFile(WriteArchive("big.pak", writer), ""));
+    const std::vector<std::vector<size_t>> chunkings = {
+        {100000}, {3, 40000, 1, 16384, 16383, 27229}, {60000, 50000}};
+    for (const std::vector<size_t>& chunks : chunkings) {
+        PakFileHandle* handle = mPak.FOpen("big.bin", "rb");
+        ASSERT_NE(handle, nullptr);
+        std::string got;
+        for (size_t chunk : chunks) {
+            std::string part(chunk, '\0');
+            part.resize(mPak.FRead(&part[0], 1, chunk, handle));
+            got += part;
+            // A character read right after each chunk continues from it.
+            if (got.size() < data.size()) {
+                EXPECT_EQ(mPak.FGetC(handle), static_cast<unsigned char>(data[got.size()]));
+                mPak.UnGetC(data[got.size()], handle);
+            }
+        }
+        EXPECT_EQ(got, data) << chunks.size() << " chunks";
+        mPak.FClose(handle);
+    }
+}
+
 TEST_F(PakInterfaceTest, CharacterReadsDropCarriageReturns) {
     PakWriter writer;
     writer.AddFile("t.txt", std::string("ab\r\ncd\n\re"));

@@ -1,0 +1,63 @@
+#pragma once
+// The draws and clears of a device waiting to be rasterised. They are
+// replayed together when anything may look at their pixels (the device
+// flushes before presenting, reading back, changing the target, locking a
+// surface or texture, and at the end of every scene), band by band on the
+// rasteriser threads (RasterThreads.h).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/PipelineState.h"
+#include "platform/d3d9/PixelSurface.h"
+
+namespace SoftD3D {
+
+class Texture9;
+
+class DrawQueue {
+public:
+    DrawQueue() = default;
+    ~DrawQueue();
+    DrawQueue(const DrawQueue&) = delete;
+    DrawQueue& operator=(const DrawQueue&) = delete;
+
+    // Queues a draw with a copy of the state and vertices; the textures are
+    // held until the draw is done.
+    void AddDraw(const PipelineState& state, PixelSurface& target,
+                 Texture9* const (&textures)[kMaxStages], D3DPRIMITIVETYPE type,
+                 UINT primitiveCount, const void* vertices, size_t vertexBytes, UINT stride);
+    // Queues filling the rectangle (already inside the target) with `color`.
+    void AddFill(PixelSurface& target, LONG x0, LONG y0, LONG x1, LONG y1, D3DCOLOR color);
+
+    // Rasterises everything queued and empties the queue.
+    void Flush();
+    bool Empty() const { return commands_.empty(); }
+
+private:
+    struct Command {
+        PixelSurface* target;
+        bool fill;
+        // A draw:
+        size_t state;  // index in states_
+        const PixelSurface* textures[kMaxStages];
+        Texture9* held[kMaxStages];
+        D3DPRIMITIVETYPE type;
+        UINT primitiveCount;
+        size_t vertices;  // offset in vertexBytes_
+        UINT stride;
+        // The rows a draw may touch, or a fill's rows.
+        int firstRow, endRow;
+        // A fill:
+        LONG x0, y0, x1, y1;
+        D3DCOLOR color;
+    };
+    void Replay(const Command& command, int firstRow, int endRow) const;
+    void ReleaseTextures();
+
+    std::vector<Command> commands_;
+    std::vector<std::unique_ptr<PipelineState>> states_;
+    std::vector<uint8_t> vertexBytes_;
+};
+
+}  // namespace SoftD3D

@@ -1,0 +1,131 @@
+// The rasteriser's rectangle path: sprites and glyphs arrive as two
+// triangles each, drawn texel for pixel. Drawn as one rectangle they cover
+// exactly the pixels the two triangles cover (the top-left rule gives each
+// pixel of the shared diagonal to one of them) and take the same texels, so
+// the picture is the same; only the per-row set-up of the triangles is saved.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/d3d9/PixelMath.h"
+#include "platform/d3d9/Rasterizer.h"
+#include "platform/d3d9/SpanShading.h"
+
+namespace SoftD3D {
+namespace {
+
+// The whole number nearest below `value + 0.5`, in 1/256 texel: the
+// rounding the triangle path applies to a texture position. False when
+// `value` lies so near a rounding boundary that the triangle path's own
+// floating-point steps could round it the other way.
+bool RoundedPosition(double value, int64_t* rounded) {
+    const double shifted = value + 0.5;
+    const double whole = std::floor(shifted);
+    if (!(std::fabs(shifted) < 1.0e12) || shifted - whole < 1.0e-6 || whole + 1 - shifted < 1.0e-6)
+        return false;
+    *rounded = int64_t(whole);
+    return true;
+}
+
+}  // namespace
+
+bool Rasterizer::DrawRectangle(const Vertex (&fetched)[6]) {
+    Vertex v[6];
+    for (int k = 0; k < 6; ++k) {
+        v[k] = fetched[k];
+        if (!layout_.pretransformed) {
+            // Only rectangles no clip plane cuts.
+            for (int plane = 0; plane < 7; ++plane)
+                if (!(PlaneDistance(v[k], plane) >= 0)) return false;
+            Project(v[k]);
+        }
+        if (!UsableScreenPosition(v[k].x) || !UsableScreenPosition(v[k].y)) return false;
+    }
+    if (Culled(v, 3) || Culled(v + 3, 3)) return false;
+
+    // Two distinct x and two distinct y among the six corners.
+    double x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (const Vertex& corner : v) {
+        x0 = std::min(x0, corner.x);
+        x1 = std::max(x1, corner.x);
+        y0 = std::min(y0, corner.y);
+        y1 = std::max(y1, corner.y);
+    }
+    const UINT set = fast_.texSet;
+    double u[2] = {0, 0}, w[2] = {0, 0};  // at x0 and x1; at y0 and y1
+    int missing[2] = {6, 6};              // the corner each triangle leaves out
+    for (int k = 0; k < 6; ++k) {
+        const bool right = v[k].x == x1, bottom = v[k].y == y1;
+        if ((!right && v[k].x != x0) || (!bottom && v[k].y != y0)) return false;
+        missing[k / 3] -= int(right) | int(bottom) << 1;
+        u[right] = v[k].uv[set][0];
+        w[bottom] = v[k].uv[set][1];
+    }
+    // Non-degenerate triangles have three different corners each, so the
+    // sums above name the corners they leave out; those must be opposite.
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    // One colour; u follows x alone and v follows y alone.
+    for (const Vertex& corner : v) {
+        for (int i = 0; i < 4; ++i)
+            if (corner.color[i] != v[0].color[i]) return false;
+        if (corner.uv[set][0] != u[corner.x == x1] || corner.uv[set][1] != w[corner.y == y1])
+            return false;
+    }
+
+    // The triangles are set up from their corners in 1/256 pixel, and their
+    // texture positions interpolated between those.
+    const int64_t left = std::llround(x0 * 256.0), right = std::llround(x1 * 256.0);
+    const int64_t top = std::llround(y0 * 256.0), bottom = std::llround(y1 * 256.0);
+    // Texel for pixel: one texel per pixel across and down, unmirrored.
+    const TextureSampler& sampler = stages_[0].sampler;
+    const int texWidth = int(sampler.Width()), texHeight = int(sampler.Height());
+    if (256.0 * double(texWidth) * (u[1] - u[0]) != double(right - left) ||
+        256.0 * double(texHeight) * (w[1] - w[0]) != double(bottom - top))
+        return false;
+    const bool wrapOk =
+        (sampler.AddressU() != D3DTADDRESS_WRAP || (texWidth & (texWidth - 1)) == 0) &&
+        (sampler.AddressV() != D3DTADDRESS_WRAP || (texHeight & (texHeight - 1)) == 0);
+    if (!wrapOk) return false;
+
+    // The pixels: centres from the left edge up to, not on, the right edge,
+    // and from the top edge up to, not on, the bottom edge.
+    const int64_t px0 = std::max<int64_t>(CeilDiv(left, 256), clipX0_);
+    const int64_t px1 = std::min<int64_t>(CeilDiv(right, 256) - 1, clipX1_ - 1);
+    const int64_t py0 = std::max<int64_t>(CeilDiv(top, 256), clipY0_);
+    const int64_t py1 = std::min<int64_t>(CeilDiv(bottom, 256) - 1, clipY1_ - 1);
+    if (px0 > px1 || py0 > py1) return true;
+
+    // Texture positions in 1/256 texel at pixel centre (px, py):
+    // 256 * width * u0 + 256 * px - left, and the same down.
+    int64_t fu0, fv0;
+    if (!RoundedPosition(256.0 * double(texWidth) * u[0] - double(left), &fu0) ||
+        !RoundedPosition(256.0 * double(texHeight) * w[0] - double(top), &fv0))
+        return false;
+    const int64_t fu = fu0 + 256 * px0, fv = fv0 + 256 * py0;
+    const bool linear = stages_[0].magFilter == D3DTEXF_LINEAR;
+    // Bilinear reads at texel centres take that texel alone.
+    if (linear && ((fu & 255) != 128 || (fv & 255) != 128)) return false;
+    const int64_t tx = fu >> 8, ty = fv >> 8;
+    if (tx < 0 || tx + (px1 - px0) >= texWidth || ty < 0 || ty + (py1 - py0) >= texHeight)
+        return false;
+
+    int c[4];
+    for (int i = 0; i < 4; ++i) c[i] = std::clamp(int(std::floor(v[0].color[i] + 0.5)), 0, 255);
+    const PixelSurface* texture = stages_[0].texture;
+    TexturedSpan span{};
+    span.forcedAlpha = texture->Format() == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
+    span.diffuse = Pack(c);
+    span.modulate = fast_.color == FastShade::kModulate && span.diffuse != 0xFFFFFFFFu;
+    span.alphaTest = fast_.alphaTest;
+    span.alphaFunc = fast_.alphaFunc;
+    span.alphaRef = fast_.alphaRef;
+    span.opaqueTarget = fast_.opaqueTarget;
+    span.count = px1 - px0 + 1;
+    const bool blend = fast_.blend == FastShade::kAlphaBlend;
+    for (int64_t py = py0; py <= py1; ++py) {
+        span.out = target_.Row(UINT(py)) + px0;
+        ShadeTexelRun(span, texture->Row(UINT(ty + (py - py0))) + tx, blend);
+    }
+    return true;
+}
+
+}  // namespace SoftD3D

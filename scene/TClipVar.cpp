@@ -1,0 +1,38 @@
+#include "scene/TClipVar.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/Strings.h"
+
+namespace Engine {
+
+namespace {
+
+int SaturatedInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+TClipVar::TClipVar(int value)
+    : mText(FormatString("%d", value)), mInt(value), mFloat(static_cast<float>(value)) {}
+
+TClipVar::TClipVar(float value)
+    : mText(FormatString("%f", static_cast<double>(value))),
+      mInt(SaturatedInt(value)),
+      mFloat(value) {}
+
+TClipVar::TClipVar(bool value)
+    : mText(value ? "true" : "false"), mInt(value ? 1 : 0), mFloat(value ? 1.0f : 0.0f) {}
+
+TClipVar::TClipVar(const std::string& value) : mText(value) {}
+
+std::unique_ptr<TClipContent> TClipVar::Clone() const {
+    return std::make_unique<TClipVar>(*this);
+}
+
+}  // namespace Engine
