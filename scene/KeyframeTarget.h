@@ -6,9 +6,10 @@ namespace Engine {
 
 class Clip;
 
-// The clip at the clip's path cut before its last ".", looked up afresh (so
-// the first clip of a duplicated name along the path wins); a path without
-// "." gives the clip itself. Empty when the lookup finds nothing.
+// The clip at the clip's path cut before its last ".", looked up afresh in
+// the clip's scene (so the first clip of a duplicated name along the path
+// wins), or from the top of the clip's tree when it has no scene; a path
+// without "." gives the clip itself. Empty when the lookup finds nothing.
 std::shared_ptr<Clip> FindParentClipByPath(const std::shared_ptr<Clip>& clip);
 
 }  // namespace Engine

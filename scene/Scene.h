@@ -24,6 +24,9 @@ class Graphics;
 class XMLItem;
 class XMLParser;
 class sVar;
+class TTimeAnimation;
+struct TKeyframeAttributes;
+struct TTimeline;
 
 // Which section of a scene file the loader is in.
 struct ESceneSection {
@@ -149,6 +152,12 @@ private:
     void ImportSymbol(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void MergeClips(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void HandleGraph(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    // Timeline animations: the "Animation" element and its "Timelines".
+    void BuildAnimation(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void ParseTimelines(const XMLItem& item, const std::shared_ptr<Clip>& clip, int depth);
+    void ParseTimeline(const XMLItem& item, TTimeline& timeline);
+    void ParseKeyFrames(const XMLItem& item, TKeyframeAttributes& keyframe);
+    void ParseNamedFrames(const XMLItem& item, const std::shared_ptr<TTimeAnimation>& animation);
     void ParseGraph(const XMLItem& item);
     void ParseGraphNode(const XMLItem& item, TGraphNode& node);
 

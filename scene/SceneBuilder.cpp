@@ -33,6 +33,7 @@ const Scene::ElementHandler Scene::kElementHandlers[] = {
     {"waver", &Scene::BuildModifierClip}, {"rotator", &Scene::BuildModifierClip},
     {"scaler", &Scene::BuildModifierClip}, {"import", &Scene::ImportSymbol},
     {"merge", &Scene::MergeClips}, {"graph", &Scene::HandleGraph},
+    {"Animation", &Scene::BuildAnimation}, {"Timelines", &Scene::ParseTimelines},
 };
 
 void Scene::BuildElement(const std::shared_ptr<Clip>& parent, int depth) {

@@ -137,6 +137,7 @@ void TTimeAnimation::BuildKeyframeAppliers(TKeyframeAttributes& keyframe) {
 
 void TTimeAnimation::AddTimeline(TTimeline timeline) {
     for (TKeyframeAttributes& keyframe : timeline.mKeyframes) BuildKeyframeAppliers(keyframe);
+    mPivotNames.push_back(kPivotPrefix + timeline.mId);
     mTimelines.push_back(std::make_shared<const TTimeline>(std::move(timeline)));
 }
 

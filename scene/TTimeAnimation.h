@@ -138,6 +138,8 @@ private:
     std::map<std::string, std::vector<TNamedFrame>> mNamedFrames;
     std::map<std::string, Handler> mHandlers;
     std::vector<std::shared_ptr<const TTimeline>> mTimelines;
+    // "PIVOT_" + Id of each timeline.
+    std::vector<std::string> mPivotNames;
     bool mPlaying = true;
     int32_t mCurrentFrame = 0;
     // Seconds not yet turned into steps.

@@ -23,14 +23,15 @@ struct TTimeAnimation::ApplyContext {
         return mPivot.get();
     }
 
-    // The four samples of an attribute; a keyframe without it gives
-    // `current`.
-    template <class T>
-    void Samples(std::optional<T> TKeyframeAttributes::*field, const T& current,
-                 T (&out)[4]) const {
+    // The four samples of an attribute; a keyframe without it gives the
+    // clip's current value, asked for only then.
+    template <class T, class Current>
+    void Samples(std::optional<T> TKeyframeAttributes::*field, Current current, T (&out)[4]) const {
+        std::optional<T> now;
         for (int k = 0; k < 4; ++k) {
             const std::optional<T>& value = mKeys[k]->*field;
-            out[k] = value ? *value : current;
+            if (!value && !now) now = current();
+            out[k] = value ? *value : *now;
         }
     }
 
@@ -55,8 +56,9 @@ void TTimeAnimation::ApplyFrame(bool exactOnly) {
     if (!owner) return;
     const int32_t frame = mCurrentFrame;
     for (size_t n = 0; n < mTimelines.size(); ++n) {
-        const std::shared_ptr<const TTimeline> timeline = mTimelines[n];
-        const std::vector<TKeyframeAttributes>& keys = timeline->mKeyframes;
+        // Appliers add and remove no timelines.
+        const TTimeline& timeline = *mTimelines[n];
+        const std::vector<TKeyframeAttributes>& keys = timeline.mKeyframes;
         const int32_t count = static_cast<int32_t>(keys.size());
         // A finished timeline keeps its last state.
         if (count == 0 || frame > keys.back().mTime) continue;
@@ -68,10 +70,10 @@ void TTimeAnimation::ApplyFrame(bool exactOnly) {
         if (i == count) continue;  // before the first keyframe
         if (exactOnly && keys[i].mTime != frame) continue;
 
-        const std::shared_ptr<Clip> pivot = owner->FindChild("PIVOT_" + timeline->mId);
+        const std::shared_ptr<Clip> pivot = owner->FindChild(mPivotNames[n]);
         if (!pivot) continue;
         ApplyContext context;
-        context.mTarget = pivot->FindChild(timeline->mId);
+        context.mTarget = pivot->FindChild(timeline.mId);
         if (!context.mTarget) continue;
         context.mKeys[0] = &keys[std::max(i - 1, 0)];
         context.mKeys[1] = &keys[i];
@@ -117,7 +119,7 @@ void TTimeAnimation::ApplyPosition(ApplyContext& context) {
     Clip* pivot = context.Pivot();
     if (!pivot) return;
     Clip& target = *context.mTarget;
-    // The target's anchor: the middle of an image, else its origin.
+    // The target's anchor: its origin.
     const Vector2 anchor;
     const Vector2 targetPosition = target.GetPositionV();
     Vector2 pivots[4];
@@ -138,7 +140,8 @@ void TTimeAnimation::ApplyRotation(ApplyContext& context) {
     Clip* pivot = context.Pivot();
     if (!pivot) return;
     float samples[4];
-    context.Samples(&TKeyframeAttributes::mRotation, pivot->GetRotation(), samples);
+    context.Samples(
+        &TKeyframeAttributes::mRotation, [pivot] { return pivot->GetRotation(); }, samples);
     pivot->SetRotation(context.Interpolate(samples));
 }
 
@@ -146,7 +149,8 @@ void TTimeAnimation::ApplyScale(ApplyContext& context) {
     Clip* pivot = context.Pivot();
     if (!pivot) return;
     Vector2 samples[4];
-    context.Samples(&TKeyframeAttributes::mScale, pivot->GetScale(), samples);
+    context.Samples(
+        &TKeyframeAttributes::mScale, [pivot] { return pivot->GetScale(); }, samples);
     pivot->SetScale(context.Interpolate(samples));
 }
 
@@ -156,8 +160,9 @@ void TTimeAnimation::ApplyOpacity(ApplyContext& context) {
     Clip* pivot = context.Pivot();
     if (!pivot) return;
     float samples[4];
-    const float current = static_cast<float>(pivot->GetDrawColor().a) / 255.0f;
-    context.Samples(&TKeyframeAttributes::mOpacity, current, samples);
+    context.Samples(
+        &TKeyframeAttributes::mOpacity,
+        [pivot] { return static_cast<float>(pivot->GetDrawColor().a) / 255.0f; }, samples);
     // The pivot's own colour becomes white with that alpha.
     pivot->SetColor(Color(255, 255, 255, UnitToChannel(context.Interpolate(samples))));
 }
@@ -166,9 +171,9 @@ void TTimeAnimation::ApplyText(ApplyContext&) {}
 
 void TTimeAnimation::ApplyTextColor(ApplyContext& context) {
     Clip& target = *context.mTarget;
-    const Color current = target.GetDrawColor();
     Color samples[4];
-    context.Samples(&TKeyframeAttributes::mTextColor, current, samples);
+    context.Samples(
+        &TKeyframeAttributes::mTextColor, [&target] { return target.GetDrawColor(); }, samples);
     auto channel = [&](int32_t Color::*field) {
         const float values[4] = {
             static_cast<float>(samples[0].*field), static_cast<float>(samples[1].*field),

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "TimelineTestFixture.h"
 #include "scene/KeyframeInterpolation.h"
 #include "scene/KeyframeTarget.h"
-#include "scene/TimelineTestFixture.h"
 
 namespace Engine {
 namespace {

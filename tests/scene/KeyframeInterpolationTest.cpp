@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "TimelineTestFixture.h"
 #include "scene/KeyframeInterpolation.h"
-#include "scene/TimelineTestFixture.h"
 
 namespace Engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "TimelineTestFixture.h"
 #include "foundation/CRandom.h"
 #include "scene/TTimeAnimation.h"
-#include "scene/TimelineTestFixture.h"
 
 namespace Engine {
 namespace {

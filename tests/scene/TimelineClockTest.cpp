@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "TimelineTestFixture.h"
 #include "scene/TTimeAnimation.h"
-#include "scene/TimelineTestFixture.h"
 
 namespace Engine {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scene/TimelineTestFixture.h"
+#include "TimelineTestFixture.h"
 
 namespace Engine {
 namespace {
