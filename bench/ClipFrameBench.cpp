@@ -17,9 +17,11 @@
 #include "foundation/Transform2D.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsServices.h"
+#include "graphics/NullImage.h"
 #include "graphics/NullRenderer.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TImageExRenderable.h"
 #include "scene/TRotator.h"
 #include "scene/TTimeAnimation.h"
 #include "scene/TWaver.h"
@@ -61,19 +63,9 @@ Engine::TNamedFrame Frame(const std::string& name, int time, const std::string& 
     return frame;
 }
 
-// Stands in for an image: a 32 x 32 box drawn with the clip's matrix.
-class BoxContent : public Engine::TRenderable {
-public:
-    std::unique_ptr<Engine::TClipContent> Clone() const override {
-        return std::make_unique<BoxContent>(*this);
-    }
-    void Draw(Engine::Graphics& graphics, const Engine::Transform2D& matrix) override {
-        graphics.FillRectangleWithMatrix(matrix, 32.0f, 32.0f);
-    }
-};
-
 struct ClipScene {
     std::shared_ptr<Engine::Scene> scene = Engine::Scene::Create();
+    std::shared_ptr<Engine::Image> image = std::make_shared<Engine::NullImage>();
     int clips = 0;
 
     std::shared_ptr<Engine::Clip> Add(const std::shared_ptr<Engine::Clip>& parent,
@@ -84,7 +76,7 @@ struct ClipScene {
         return clip;
     }
     void AddImage(const std::shared_ptr<Engine::Clip>& clip) {
-        clip->SetContentFrom(std::make_shared<BoxContent>());
+        clip->SetContentFrom(std::make_shared<Engine::TImageExRenderable>(image));
     }
 
     ClipScene() {

@@ -1,8 +1,8 @@
 // Loading a generated 2 MB scene file into a new scene (library symbols of
-// nested clips with modifiers, imports, root clips, timeline animations,
-// variables and structs, a waypoint graph) against pugixml reading the same
-// file into a DOM. Prints the time ratio, and the XML items alone for
-// reference.
+// nested clips with modifiers, imports, root clips, filled rectangles and
+// typed values, timeline animations, variables and structs, a waypoint
+// graph) against pugixml reading the same file into a DOM. Prints the time
+// ratio, and the XML items alone for reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,6 +82,13 @@ std::string MakeScene(size_t targetBytes) {
                 doc += "    <import id=\"sym" + std::to_string(random() % symbols) + "\" name=\"" +
                        name + "\" transx=\"" + Number(random, 1024) + "\" transy=\"" +
                        Number(random, 768) + "\" scale=\"1.5\"/>\r\n";
+            else if (i % 3 == 1 && i % 2 == 0)
+                doc += "    <FilledRect name=\"" + name + "\" width=\"" + Number(random, 400) +
+                       "\" height=\"" + Number(random, 300) + "\" transx=\"" +
+                       Number(random, 1024) + "\" align=\"left\" color=\"0x80102030\"/>\r\n"
+                       "    <int name=\"" + name + "i\" value=\"" + Number(random, 1000) +
+                       "\"/><float name=\"" + name + "f\" value=\"1.25\"/><bool name=\"" + name +
+                       "b\" value=\"true\"/><string name=\"" + name + "s\" value=\"TEXT\"/>\r\n";
             else
                 doc += "    <clip name=\"" + name + "\" transx=\"" + Number(random, 1024) +
                        "\" transy=\"" + Number(random, 768) + "\" group=\"0101\" visible=\"" +

@@ -91,6 +91,15 @@ public:
     virtual Color GetDrawColor() const;
     virtual void SetGroupMask(uint32_t mask);
     virtual uint32_t GetGroupMask() const;
+    // Hit tests. Only an image content can be hit (an image without a hit
+    // map answers true everywhere); visibility and group masks do not count,
+    // and the world matrix leaves out the view matrix given to Draw.
+    virtual bool HitTest(float x, float y) const;
+    virtual bool HitTestWorld(float x, float y) const;
+    // This clip when its content is hit, else the first hit found among the
+    // children, lowest drawn first.
+    virtual ClipPtr FindClipAtLocal(float x, float y) const;
+    virtual ClipPtr FindClipAt(float x, float y) const;
 
     // Reordering: no links or matrices change.
     virtual void BringChildToFront(const ClipPtr& child);

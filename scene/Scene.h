@@ -11,6 +11,7 @@
 
 #include "foundation/Strings.h"
 #include "scene/ClipAttributes.h"
+#include "scene/ImageAttributes.h"
 #include "scene/TGraph.h"
 
 namespace Particles {
@@ -110,6 +111,12 @@ public:
                                uint32_t def);
     static uint32_t GetRunningPlatformMask();
     static void ParseCommonClipAttributes(const XMLItem& item, ClipAttributes& out);
+    // The content elements' attributes (SceneContentElements.cpp).
+    static void ParseImageAttributes(const XMLItem& item, ImageAttributes& out);
+    static void ParseRectAttributes(const XMLItem& item, RectAttributes& out);
+    static void ParseFrameAttributes(const XMLItem& item, FrameAttributes& out);
+    static void ParseTextAttributes(const XMLItem& item, TextAttributes& out);
+    static void ParseParticleAttributes(const XMLItem& item, ParticleAttributes& out);
     // Flips, scale, rotation, then position with the screen anchor, each
     // composed with what the clip's transform already holds.
     static void ApplyCommonClipAttributes(Clip& clip, const ClipAttributes& attributes);
@@ -152,6 +159,13 @@ private:
     void ImportSymbol(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void MergeClips(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void HandleGraph(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    // Content elements (SceneContentElements.cpp).
+    void BuildTextElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void BuildImageElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void BuildRectElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void BuildValueElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void BuildParticleElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void BuildSoundElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     // Timeline animations: the "Animation" element and its "Timelines".
     void BuildAnimation(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void ParseTimelines(const XMLItem& item, const std::shared_ptr<Clip>& clip, int depth);

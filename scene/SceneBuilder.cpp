@@ -33,6 +33,12 @@ const Scene::ElementHandler Scene::kElementHandlers[] = {
     {"waver", &Scene::BuildModifierClip}, {"rotator", &Scene::BuildModifierClip},
     {"scaler", &Scene::BuildModifierClip}, {"import", &Scene::ImportSymbol},
     {"merge", &Scene::MergeClips}, {"graph", &Scene::HandleGraph},
+    {"text", &Scene::BuildTextElement}, {"Image", &Scene::BuildImageElement},
+    {"ImageEx", &Scene::BuildImageElement}, {"FilledRect", &Scene::BuildRectElement},
+    {"Frame", &Scene::BuildRectElement}, {"int", &Scene::BuildValueElement},
+    {"float", &Scene::BuildValueElement}, {"bool", &Scene::BuildValueElement},
+    {"string", &Scene::BuildValueElement}, {"particle", &Scene::BuildParticleElement},
+    {"SoundXAudio", &Scene::BuildSoundElement},
     {"Animation", &Scene::BuildAnimation}, {"Timelines", &Scene::ParseTimelines},
 };
 

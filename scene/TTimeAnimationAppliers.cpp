@@ -2,9 +2,15 @@
 // and the appliers of the keyframe the interval leads to.
 #include <optional>
 
+#include "app/SoundInstance.h"
+#include "foundation/ITextTable.h"
+#include "foundation/Strings.h"
 #include "scene/Clip.h"
 #include "scene/KeyframeInterpolation.h"
 #include "scene/KeyframeTarget.h"
+#include "scene/TImageExRenderable.h"
+#include "scene/TRenderableString.h"
+#include "scene/TSoundXAudio.h"
 #include "scene/TTimeAnimation.h"
 
 namespace Engine {
@@ -119,8 +125,12 @@ void TTimeAnimation::ApplyPosition(ApplyContext& context) {
     Clip* pivot = context.Pivot();
     if (!pivot) return;
     Clip& target = *context.mTarget;
-    // The target's anchor: its origin.
-    const Vector2 anchor;
+    // The target's anchor: the middle of an image, else its origin.
+    Vector2 anchor;
+    if (const auto image = GetClipContentAs<TImageExRenderable>(context.mTarget))
+        anchor =
+            Vector2(static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())) *
+            0.5f;
     const Vector2 targetPosition = target.GetPositionV();
     Vector2 pivots[4];
     Vector2 positions[4];
@@ -154,7 +164,10 @@ void TTimeAnimation::ApplyScale(ApplyContext& context) {
     pivot->SetScale(context.Interpolate(samples));
 }
 
-void TTimeAnimation::ApplyImagePath(ApplyContext&) {}
+void TTimeAnimation::ApplyImagePath(ApplyContext& context) {
+    const auto image = GetClipContentAs<TImageExRenderable>(context.mTarget);
+    if (image && context.P1().mImagePath) image->SetImageById(*context.P1().mImagePath);
+}
 
 void TTimeAnimation::ApplyOpacity(ApplyContext& context) {
     Clip* pivot = context.Pivot();
@@ -167,7 +180,21 @@ void TTimeAnimation::ApplyOpacity(ApplyContext& context) {
     pivot->SetColor(Color(255, 255, 255, UnitToChannel(context.Interpolate(samples))));
 }
 
-void TTimeAnimation::ApplyText(ApplyContext&) {}
+void TTimeAnimation::ApplyText(ApplyContext& context) {
+    const auto text = GetClipContentAs<TRenderableString>(context.mTarget);
+    if (!text || !context.P1().mText) return;
+    const std::string& value = *context.P1().mText;
+    // A key of the application's text table, else the text itself; the text
+    // "null" is always taken as it is.
+    static const std::wstring kNull = L"null";
+    std::wstring found = kNull;
+    ITextTable* table = GetTextTable();
+    if (value == "null" || table == nullptr || !table->TryGetText(value, found)) found = kNull;
+    if (found != kNull)
+        text->SetText(value);
+    else
+        text->SetRawText(WidenString(value));
+}
 
 void TTimeAnimation::ApplyTextColor(ApplyContext& context) {
     Clip& target = *context.mTarget;
@@ -184,7 +211,28 @@ void TTimeAnimation::ApplyTextColor(ApplyContext& context) {
         Color(channel(&Color::r), channel(&Color::g), channel(&Color::b), channel(&Color::a)));
 }
 
-void TTimeAnimation::ApplySound(ApplyContext&) {}
+void TTimeAnimation::ApplySound(ApplyContext& context) {
+    const auto sound = GetClipContentAs<TSoundXAudio>(context.mTarget);
+    if (!sound) return;
+    const TKeyframeAttributes& p1 = context.P1();
+    if (p1.mVolume && context.P2().mVolume) {
+        const std::shared_ptr<SoundInstance> instance = sound->GetInstance();
+        float samples[4];
+        context.Samples(
+            &TKeyframeAttributes::mVolume,
+            [&instance] { return instance ? instance->GetFadeVolume() : 0.0f; }, samples);
+        if (instance) instance->SetFadeVolume(context.Interpolate(samples));
+    }
+    // Starts, stops and switches happen on the key's own frame only.
+    if (p1.mTime != mCurrentFrame) return;
+    if (p1.mFile && *p1.mFile != sound->GetPath()) sound->SetSound(*p1.mFile);
+    if (p1.mState) {
+        if (*p1.mState)
+            sound->PlayOnce();
+        else
+            sound->StopSound();
+    }
+}
 
 void TTimeAnimation::ApplyShow(ApplyContext& context) {
     Clip* pivot = context.Pivot();

@@ -34,11 +34,15 @@ TEST(SoundOutputTest, PlayedToneIsInTheWrittenMixAtItsLevel) {
         auto instance = manager.GetSoundInstance(0);
         ASSERT_NE(nullptr, instance);
         instance->SetVolume(0.5f);
-        ASSERT_TRUE(instance->Play(true, false));
-        // The driver writes in real time; a quarter second of mix is plenty.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // The output runs from Initialize, so silence may already be written
+        // (a loaded machine can take a while to load the tone): wait for a
+        // second of mix written after the play started.
         std::error_code ignored;
-        while (std::filesystem::file_size(mixPath, ignored) < 44100 &&
+        const uintmax_t before = std::filesystem::file_size(mixPath, ignored);
+        ASSERT_TRUE(instance->Play(true, false));
+        const uintmax_t wanted = (ignored ? 0 : before) + 44100 * 4;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::filesystem::file_size(mixPath, ignored) < wanted &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }  // the output closes with its last source
