@@ -1,7 +1,8 @@
 // Loading a generated 2 MB scene file into a new scene (library symbols of
 // nested clips with modifiers, imports, root clips, filled rectangles and
-// typed values, variables and structs, a waypoint graph) against pugixml reading the same file into a DOM. Prints
-// the time ratio, and the XML items alone for reference.
+// typed values, timeline animations, variables and structs, a waypoint
+// graph) against pugixml reading the same file into a DOM. Prints the time
+// ratio, and the XML items alone for reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -60,7 +61,24 @@ std::string MakeScene(size_t targetBytes) {
         doc += "  <clip name=\"layer" + std::to_string(layer++) + "\" ScreenAlign=\"center\">\r\n";
         for (int i = 0; i < 30 && doc.size() < targetBytes; ++i) {
             const std::string name = "obj" + std::to_string(i);
-            if (i % 3 == 0)
+            if (i % 10 == 5)
+                doc += "    <Animation name=\"" + name + "\" jumpto=\"start\" transx=\"" +
+                       Number(random, 1024) + "\">\r\n"
+                       "      <clip name=\"PIVOT_door\"><clip name=\"door\"/></clip>\r\n"
+                       "      <Timelines>\r\n        <Timeline Id=\"door\">\r\n"
+                       "          <KeyFrame><Time value=\"0\"/><Position x=\"0\" y=\"0\"/>"
+                       "<Pivot x=\"16\" y=\"16\"/><Opacity value=\"1\"/></KeyFrame>\r\n"
+                       "          <KeyFrame><Time value=\"30\"/><Interpolation value=\"2\"/>"
+                       "<Position x=\"" + Number(random, 300) + "\" y=\"40\"/>"
+                       "<Rotation value=\"1.5\"/></KeyFrame>\r\n"
+                       "          <KeyFrame><Time value=\"60\"/><Opacity value=\"0\"/>"
+                       "<Scale x=\"2\" y=\"2\"/></KeyFrame>\r\n        </Timeline>\r\n"
+                       "        <NamedFrames>\r\n"
+                       "          <NamedFrame Name=\"start\" Time=\"0\" Command=\"play\"/>\r\n"
+                       "          <NamedFrame Name=\"end\" Time=\"60\" Command=\"goto\" "
+                       "CommandParams=\"start\"/>\r\n"
+                       "        </NamedFrames>\r\n      </Timelines>\r\n    </Animation>\r\n";
+            else if (i % 3 == 0)
                 doc += "    <import id=\"sym" + std::to_string(random() % symbols) + "\" name=\"" +
                        name + "\" transx=\"" + Number(random, 1024) + "\" transy=\"" +
                        Number(random, 768) + "\" scale=\"1.5\"/>\r\n";

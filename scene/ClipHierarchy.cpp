@@ -1,5 +1,6 @@
 // Editing a clip's child list, and copying clips.
 #include "scene/Clip.h"
+#include "scene/TTimeAnimation.h"
 
 namespace Engine {
 
@@ -258,6 +259,9 @@ Clip::ClipPtr Clip::CloneDeep() const {
         mRenderModifier ? std::shared_ptr<TRenderModifer>(mRenderModifier->Clone()) : nullptr;
     std::shared_ptr<TClipContent> content;
     if (mContent) content = mContent->Clone();
+    // An animation of this clip animates the copy, not the source.
+    if (auto animation = std::dynamic_pointer_cast<TTimeAnimation>(content))
+        animation->RetargetOwner(this, copy);
     copy->SetContent(content);
     for (size_t i = 0; i < mChildren.size(); ++i) {
         ClipPtr child = mChildren[i]->CloneDeep();

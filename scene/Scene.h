@@ -25,6 +25,9 @@ class Graphics;
 class XMLItem;
 class XMLParser;
 class sVar;
+class TTimeAnimation;
+struct TKeyframeAttributes;
+struct TTimeline;
 
 // Which section of a scene file the loader is in.
 struct ESceneSection {
@@ -163,6 +166,12 @@ private:
     void BuildValueElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void BuildParticleElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
     void BuildSoundElement(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    // Timeline animations: the "Animation" element and its "Timelines".
+    void BuildAnimation(const XMLItem& item, const std::shared_ptr<Clip>& parent, int depth);
+    void ParseTimelines(const XMLItem& item, const std::shared_ptr<Clip>& clip, int depth);
+    void ParseTimeline(const XMLItem& item, TTimeline& timeline);
+    void ParseKeyFrames(const XMLItem& item, TKeyframeAttributes& keyframe);
+    void ParseNamedFrames(const XMLItem& item, const std::shared_ptr<TTimeAnimation>& animation);
     void ParseGraph(const XMLItem& item);
     void ParseGraphNode(const XMLItem& item, TGraphNode& node);
 

@@ -39,6 +39,7 @@ const Scene::ElementHandler Scene::kElementHandlers[] = {
     {"float", &Scene::BuildValueElement}, {"bool", &Scene::BuildValueElement},
     {"string", &Scene::BuildValueElement}, {"particle", &Scene::BuildParticleElement},
     {"SoundXAudio", &Scene::BuildSoundElement},
+    {"Animation", &Scene::BuildAnimation}, {"Timelines", &Scene::ParseTimelines},
 };
 
 void Scene::BuildElement(const std::shared_ptr<Clip>& parent, int depth) {

@@ -1,0 +1,1 @@
+engine_bench(clip_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClipFrameBench.cpp LINKS scene)
