@@ -6,8 +6,6 @@
 #include <expat.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "AlternatingRace.h"
 #include "BenchRatioReporter.h"
+#include "BenchTempFile.h"
 #include "foundation/XMLParser.h"
 
 namespace {
@@ -52,20 +51,8 @@ std::string MakeScene(size_t targetBytes) {
     return doc;
 }
 
-struct SceneFile {
-    std::string path;
-    size_t bytes = 0;
-    SceneFile() {
-        const std::string doc = MakeScene(5 * 1024 * 1024);
-        path = (std::filesystem::temp_directory_path() / "engine-bench-scene.xml").string();
-        std::ofstream(path, std::ios::binary).write(doc.data(), doc.size());
-        bytes = doc.size();
-    }
-    ~SceneFile() { std::filesystem::remove(path); }
-};
-
-const SceneFile& Scene() {
-    static SceneFile scene;
+const BenchTempFile& Scene() {
+    static const BenchTempFile scene("engine-bench-scene.xml", MakeScene(5 * 1024 * 1024));
     return scene;
 }
 
@@ -81,7 +68,7 @@ std::vector<char> ReadFile(const std::string& path) {
     return bytes;
 }
 
-bool ReadWithXMLParser(const SceneFile& scene) {
+bool ReadWithXMLParser(const BenchTempFile& scene) {
     Engine::XMLParser parser;
     if (!parser.OpenFile(scene.path, 1, true)) return false;
     Engine::XMLItem item;
@@ -101,7 +88,7 @@ void XMLCALL ExpatText(void* count, const XML_Char*, int) {
     ++*static_cast<int64_t*>(count);
 }
 
-bool ReadWithExpat(const SceneFile& scene) {
+bool ReadWithExpat(const BenchTempFile& scene) {
     const std::vector<char> bytes = ReadFile(scene.path);
     int64_t items = 0;
     XML_Parser parser = XML_ParserCreate(nullptr);
@@ -115,7 +102,7 @@ bool ReadWithExpat(const SceneFile& scene) {
     return ok;
 }
 
-bool ReadWithPugixml(const SceneFile& scene) {
+bool ReadWithPugixml(const BenchTempFile& scene) {
     pugi::xml_document doc;
     if (!doc.load_file(scene.path.c_str())) return false;
     benchmark::DoNotOptimize(doc.first_child());
@@ -123,14 +110,14 @@ bool ReadWithPugixml(const SceneFile& scene) {
 }
 
 void BM_XMLParserVsPugixml(benchmark::State& state) {
-    const SceneFile& scene = Scene();
+    const BenchTempFile& scene = Scene();
     AlternatingRace::Run(
         state, [&] { return ReadWithXMLParser(scene); }, [&] { return ReadWithPugixml(scene); });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.bytes * 2));
 }
 
 void BM_XMLParserVsExpat(benchmark::State& state) {
-    const SceneFile& scene = Scene();
+    const BenchTempFile& scene = Scene();
     AlternatingRace::Run(
         state, [&] { return ReadWithXMLParser(scene); }, [&] { return ReadWithExpat(scene); });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.bytes * 2));
