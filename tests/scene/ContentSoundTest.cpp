@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ContentTestSupport.h"
-#include "resources/ResourceManager.h"
-#include "resources/SoundTestSupport.h"
+#include "SoundContentFixture.h"
 #include "scene/Clip.h"
 #include "scene/TSoundXAudio.h"
 
@@ -15,26 +13,15 @@ namespace {
 
 using ClipPtr = std::shared_ptr<Clip>;
 
-// The real resource and sound managers, the sound on a device the test
-// mixes into memory; a beep of 100 frames at level 8000.
-class SoundContentTest : public SoundTest::SoundManagerFixture {
+// A beep of 100 frames at level 8000 and a hum at 4000.
+class SoundContentTest : public Testing::SoundContentFixture {
 protected:
     void SetUp() override {
-        SoundManagerFixture::SetUp();
-        // The fixture owns the sound manager; the others only borrow it.
-        std::shared_ptr<SoundManager> sounds(mManager.get(), [](SoundManager*) {});
-        auto resources = std::make_shared<ResourceManager>();
-        resources->SetSoundManagerSource([sounds] { return sounds; });
-        mContentLocator = std::make_unique<Testing::ResourceLocator>(resources, sounds);
+        SoundContentFixture::SetUp();
         beep = Wav44("beep", std::vector<int16_t>(100, 8000));
         hum = Wav44("hum", std::vector<int16_t>(100, 4000));
     }
-    void TearDown() override {
-        mContentLocator.reset();
-        SoundManagerFixture::TearDown();
-    }
 
-    int16_t Level() { return Left(Mix(1))[0]; }
     // Channels a new instance could still take (taken and given back here).
     int FreeChannels() {
         std::vector<std::shared_ptr<SoundInstance>> taken;
@@ -52,9 +39,6 @@ protected:
 
     std::string beep;
     std::string hum;
-
-private:
-    std::unique_ptr<Testing::ResourceLocator> mContentLocator;
 };
 
 TEST_F(SoundContentTest, PlaysStopsAndKeepsItsPath) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ContentTestSupport.h"
-#include "TimelineSoundFixture.h"
+#include "SoundContentFixture.h"
 #include "TimelineTestFixture.h"
 #include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
@@ -117,10 +117,10 @@ TEST(KeyframeContentTest, TextColourBecomesTheTextsColour) {
 
 // A door carrying a sound; a beep and a hum of 100 frames at levels 8000
 // and 4000.
-class KeyframeSoundTest : public Testing::TimelineSoundFixture {
+class KeyframeSoundTest : public Testing::SoundContentFixture {
 protected:
     void SetUp() override {
-        TimelineSoundFixture::SetUp();
+        SoundContentFixture::SetUp();
         beep = Wav44("beep", std::vector<int16_t>(100, 8000));
         hum = Wav44("hum", std::vector<int16_t>(100, 4000));
         sound = std::make_shared<TSoundXAudio>(hum);
@@ -129,7 +129,7 @@ protected:
     void TearDown() override {
         tree.door->SetContent(nullptr);
         sound.reset();
-        TimelineSoundFixture::TearDown();
+        SoundContentFixture::TearDown();
     }
 
     std::string beep;

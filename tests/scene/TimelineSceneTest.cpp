@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SceneTestFiles.h"
-#include "TimelineSoundFixture.h"
+#include "SoundContentFixture.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TSoundXAudio.h"
@@ -57,11 +57,11 @@ std::string DoorScene(const std::string& creak) {
            "</root></scene>";
 }
 
-class TimelineSceneTest : public Testing::TimelineSoundFixture {
+class TimelineSceneTest : public Testing::SoundContentFixture {
 protected:
     void TearDown() override {
         scene.reset();
-        TimelineSoundFixture::TearDown();
+        SoundContentFixture::TearDown();
     }
     Vector2 At(const std::string& path) { return scene->FindClip(path)->GetPositionV(); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The real resource and sound managers for the timeline tests that start
-// sounds: the sound plays on a device the test mixes into memory.
+// The real resource and sound managers for scene tests that play sounds:
+// the sound plays on a device the test mixes into memory.
 #include <memory>
 
 #include "ContentTestSupport.h"
@@ -9,7 +9,7 @@
 
 namespace Engine::Testing {
 
-class TimelineSoundFixture : public SoundTest::SoundManagerFixture {
+class SoundContentFixture : public SoundTest::SoundManagerFixture {
 protected:
     void SetUp() override {
         SoundManagerFixture::SetUp();
