@@ -15,7 +15,9 @@ bool TryFloat(const std::string& text, float& out) {
     return boost::conversion::try_lexical_convert(text, out);
 }
 
-float ToFloat(const std::string& text) { return boost::lexical_cast<float>(text); }
+float ToFloat(const std::string& text) {
+    return boost::lexical_cast<float>(text);
+}
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;

@@ -15,9 +15,13 @@ void TClipSet::Assign(const std::weak_ptr<TSet>& self, const std::vector<std::st
     mNames = names;
 }
 
-void TClipSet::Apply(const std::shared_ptr<TConfigHost>& game) { ShowAll(game, true); }
+void TClipSet::Apply(const std::shared_ptr<TConfigHost>& game) {
+    ShowAll(game, true);
+}
 
-void TClipSet::Revert(const std::shared_ptr<TConfigHost>& game) { ShowAll(game, false); }
+void TClipSet::Revert(const std::shared_ptr<TConfigHost>& game) {
+    ShowAll(game, false);
+}
 
 std::shared_ptr<Engine::Clip> TClipSet::FindClip(const std::shared_ptr<TConfigHost>& game,
                                                  const std::string& path) {

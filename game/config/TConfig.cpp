@@ -64,7 +64,9 @@ void TConfig::Load(const std::shared_ptr<TConfig>& self, const std::shared_ptr<T
     FinishLoading();
 }
 
-bool TConfig::IsCustomerName(const std::string&) const { return false; }
+bool TConfig::IsCustomerName(const std::string&) const {
+    return false;
+}
 
 std::shared_ptr<TCustomerConfig> TConfig::CreateCustomerConfig(const std::string&) {
     return nullptr;
@@ -78,9 +80,13 @@ std::shared_ptr<TRoomConfig> TConfig::CreateRoomConfig(const std::string& name) 
     return ConfigText::StartsWith(name, "Room") ? std::make_shared<TRoomConfig>() : nullptr;
 }
 
-bool TConfig::IsCustomName(const std::string&) const { return false; }
+bool TConfig::IsCustomName(const std::string&) const {
+    return false;
+}
 
-std::shared_ptr<TBaseConfig> TConfig::CreateCustomConfig(const std::string&) { return nullptr; }
+std::shared_ptr<TBaseConfig> TConfig::CreateCustomConfig(const std::string&) {
+    return nullptr;
+}
 
 template <class T>
 void TConfig::FileUpgrade(const std::string& name, const std::shared_ptr<T>& record) {

@@ -7,9 +7,15 @@ namespace {
 
 // "Type" texts by value; an empty text is "Front".
 const char* const kRoomTypeNames[] = {
-    "Front",           "FrontLeft",         "FrontRight",
-    "SkewLeft",        "SkewRight",         "SkewLeftPairLeft",
-    "SkewLeftPairRight", "SkewRightPairLeft", "SkewRightPairRight",
+    "Front",
+    "FrontLeft",
+    "FrontRight",
+    "SkewLeft",
+    "SkewRight",
+    "SkewLeftPairLeft",
+    "SkewLeftPairRight",
+    "SkewRightPairLeft",
+    "SkewRightPairRight",
 };
 
 bool RoomTypeFromText(const std::string& text, int& type) {

@@ -11,7 +11,6 @@ bool TRoomConfig::Load(const std::shared_ptr<Engine::sVar>& variable) {
     // The length taken is the digit's position less two: "Room07" and
     // "Room123" give two digits, "SurgeryRoom5" up to nine; a shorter
     // prefix takes the rest of the name.
-    const std::string digits =
-        digit >= 2 ? mName.substr(digit, digit - 2) : mName.substr(digit);
+    const std::string digits = digit >= 2 ? mName.substr(digit, digit - 2) : mName.substr(digit);
     return ConfigText::TryInt(digits, mRoomIndex);
 }

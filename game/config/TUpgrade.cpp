@@ -3,9 +3,8 @@
 #include "game/config/TClipSet.h"
 #include "game/config/TValueSet.h"
 
-std::shared_ptr<TUpgrade> TUpgrade::Create(int price, uint32_t groupMask,
-                                           const std::string& title, const std::string& hint,
-                                           const std::string& icon,
+std::shared_ptr<TUpgrade> TUpgrade::Create(int price, uint32_t groupMask, const std::string& title,
+                                           const std::string& hint, const std::string& icon,
                                            const std::shared_ptr<TValueSet>& values,
                                            const std::shared_ptr<TClipSet>& clips) {
     auto upgrade = std::make_shared<TUpgrade>();

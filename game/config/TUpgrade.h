@@ -11,9 +11,8 @@ class TValueSet;
 
 class TUpgrade {
 public:
-    static std::shared_ptr<TUpgrade> Create(int price, uint32_t groupMask,
-                                            const std::string& title, const std::string& hint,
-                                            const std::string& icon,
+    static std::shared_ptr<TUpgrade> Create(int price, uint32_t groupMask, const std::string& title,
+                                            const std::string& hint, const std::string& icon,
                                             const std::shared_ptr<TValueSet>& values,
                                             const std::shared_ptr<TClipSet>& clips);
     virtual ~TUpgrade() = default;

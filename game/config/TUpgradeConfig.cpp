@@ -139,8 +139,7 @@ bool TUpgradeConfig::IsAvailable(const std::shared_ptr<TConfigHost>& game,
     // A record that depends on itself, directly or through others, would
     // recurse without end: level data error, reported once.
     if (!chain.insert(this).second) {
-        Engine::ConsolePrintf(3, "Upgrade '%s': dependency cycle, not available\n",
-                              mName.c_str());
+        Engine::ConsolePrintf(3, "Upgrade '%s': dependency cycle, not available\n", mName.c_str());
         return false;
     }
     if (!mDependency.empty()) {

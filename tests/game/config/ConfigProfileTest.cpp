@@ -20,13 +20,13 @@ class ConfigProfile : public ShellTest::ShellProfileTest {
 protected:
     void SetUp() override {
         ShellProfileTest::SetUp();
-        list_ = TProfileManager::Create(application_, [](const std::shared_ptr<IGameApplication>&
-                                                             owner,
-                                                         const std::wstring& name) {
-            auto profile = std::make_shared<TProfile>();
-            profile->Attach(profile, owner, name);
-            return profile;
-        });
+        list_ = TProfileManager::Create(
+            application_,
+            [](const std::shared_ptr<IGameApplication>& owner, const std::wstring& name) {
+                auto profile = std::make_shared<TProfile>();
+                profile->Attach(profile, owner, name);
+                return profile;
+            });
         application_->profiles = list_;
         host_ = std::make_shared<ConfigTest::FakeHost>();
         host_->scene = ConfigTest::LoadFixture("ConfigStore.xml");

@@ -63,8 +63,8 @@ TEST(ConfigRecord, RoomIndexFromTheDigitsOfTheName) {
         {"SurgeryRoom1234567890Cfg", true, 123456789},
         {"Room7bCfg", false, -1},  // "7b" is taken and does not convert
         {"1RoomCfg", false, -1},
-        {"Rm5Cfg", false, -1},     // the taken text is empty
-        {"R12Cfg", true, 12},      // a one-letter prefix takes the rest
+        {"Rm5Cfg", false, -1},  // the taken text is empty
+        {"R12Cfg", true, 12},   // a one-letter prefix takes the rest
     };
     for (const Case& c : cases) {
         TRoomConfig record;
@@ -123,9 +123,8 @@ TEST(ConfigRecord, RequestNumbersThatAreNoFloatRaiseForTheStoreToCatch) {
     for (const char* text : {"soon,Medicine", "2.5s,Medicine", ",Medicine", "1,Pills(x)",
                              "1,Pills()", "1,Pills(0.5))"}) {
         TCuravelPatientConfig record;
-        EXPECT_THROW(record.Load(Struct("PatientKidCfg", {{"ID", "Kid"},
-                                                          {"Template", "T"},
-                                                          {"Requests", text}})),
+        EXPECT_THROW(record.Load(Struct("PatientKidCfg",
+                                        {{"ID", "Kid"}, {"Template", "T"}, {"Requests", text}})),
                      boost::bad_lexical_cast)
             << text;
     }
@@ -133,9 +132,8 @@ TEST(ConfigRecord, RequestNumbersThatAreNoFloatRaiseForTheStoreToCatch) {
 
 TEST(ConfigRecord, CustomerDefaultsAndTemplate) {
     TCuravelPatientConfig plain;
-    ASSERT_TRUE(plain.Load(Struct("PatientKidCfg", {{"ID", "Kid"},
-                                                    {"Template", "T"},
-                                                    {"Requests", "1,Chart"}})));
+    ASSERT_TRUE(plain.Load(
+        Struct("PatientKidCfg", {{"ID", "Kid"}, {"Template", "T"}, {"Requests", "1,Chart"}})));
     EXPECT_FLOAT_EQ(plain.mSpeed, 1.0f);
     EXPECT_FLOAT_EQ(plain.GetSpeed(), 1.0f);
     EXPECT_FLOAT_EQ(plain.mPatience, 30.0f);
@@ -156,7 +154,8 @@ TEST(ConfigRecord, CustomerDefaultsAndTemplate) {
     EXPECT_EQ(typed.mColor, 255);
 
     TCuravelPatientConfig noTemplate;
-    EXPECT_FALSE(noTemplate.Load(Struct("PatientKidCfg", {{"ID", "Kid"}, {"Requests", "1,Chart"}})));
+    EXPECT_FALSE(
+        noTemplate.Load(Struct("PatientKidCfg", {{"ID", "Kid"}, {"Requests", "1,Chart"}})));
 }
 
 TEST(ConfigRecord, PatientIdentifierGenderAndTraits) {
@@ -179,7 +178,8 @@ TEST(ConfigRecord, PatientIdentifierGenderAndTraits) {
         fields.push_back({"Template", "T"});
         fields.push_back({"Requests", "1,Chart"});
         TCuravelPatientConfig record;
-        EXPECT_EQ(record.Load(Struct("PatientKidCfg", fields)), c.loads) << testing::PrintToString(c.fields);
+        EXPECT_EQ(record.Load(Struct("PatientKidCfg", fields)), c.loads)
+            << testing::PrintToString(c.fields);
         if (c.loads) {
             EXPECT_EQ(record.mGender, c.gender);
         }
@@ -209,13 +209,8 @@ TEST(ConfigRecord, DepartmentRooms) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"1, 2 ,3", true, {1, 2, 3}},
-        {"07", true, {7}},
-        {"1,x", false, {}},
-        {"1,", false, {}},
-        {"1.5", false, {}},
-        {"", false, {}},
-        {nullptr, false, {}},
+        {"1, 2 ,3", true, {1, 2, 3}}, {"07", true, {7}}, {"1,x", false, {}},   {"1,", false, {}},
+        {"1.5", false, {}},           {"", false, {}},   {nullptr, false, {}},
     };
     for (const Case& c : cases) {
         Fields fields;
@@ -265,10 +260,9 @@ TEST(ConfigRecord, TreatmentRoomTypeGroupAndClip) {
     }
 
     TCuravelRoomConfig sized;
-    ASSERT_TRUE(sized.Load(Struct("Room04Cfg", {{"Clip", "Rooms.Room04"},
-                                                {"Width", "120"},
-                                                {"Height", "80"},
-                                                {"Pair", "5"}})));
+    ASSERT_TRUE(sized.Load(
+        Struct("Room04Cfg",
+               {{"Clip", "Rooms.Room04"}, {"Width", "120"}, {"Height", "80"}, {"Pair", "5"}})));
     EXPECT_EQ(sized.mClip, "Rooms.Room04");
     EXPECT_EQ(sized.mWidth, 120);
     EXPECT_EQ(sized.mHeight, 80);
@@ -321,7 +315,7 @@ TEST(ConfigRecord, LevelDefaultsAndExpertValues) {
                                                  {"Cutscene", "Intro"}})));
     EXPECT_FLOAT_EQ(plain.mTime, 180.0f);
     EXPECT_FLOAT_EQ(plain.mExpertPoints, 7000.0f);
-    EXPECT_FLOAT_EQ(plain.mHardGoalPoints, 800.0f);   // the plain value read
+    EXPECT_FLOAT_EQ(plain.mHardGoalPoints, 800.0f);  // the plain value read
     EXPECT_FLOAT_EQ(plain.mHardExpertPoints, 7000.0f);
     EXPECT_EQ(plain.mCutscene, "Intro");
     EXPECT_EQ(plain.mWinText, "");
@@ -349,9 +343,9 @@ TEST(ConfigRecord, LevelDefaultsAndExpertValues) {
 
 TEST(ConfigRecord, SpeedsMultiplyByTheCurrentLevelsFirstValue) {
     TCharacterConfig nurse;
-    ASSERT_TRUE(nurse.Load(Struct("CharacterNurseCfg",
-                                  {{"Speed", "100"},
-                                   {"Upgrades", "0,(value=1.5,value=2.0),10,(title=none)"}})));
+    ASSERT_TRUE(nurse.Load(
+        Struct("CharacterNurseCfg",
+               {{"Speed", "100"}, {"Upgrades", "0,(value=1.5,value=2.0),10,(title=none)"}})));
     EXPECT_FLOAT_EQ(nurse.GetSpeed(), 100.0f);  // nothing bought
     nurse.SetLevel(0);
     EXPECT_FLOAT_EQ(nurse.GetUpgradeValue(), 1.5f);

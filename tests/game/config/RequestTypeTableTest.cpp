@@ -28,10 +28,17 @@ TEST(RequestTypeTable, FindById) {
         int category;
     };
     const Case cases[] = {
-        {0, "Medicine", 2},   {3, "Laundry", 1},   {8, "LaundryOut", 1}, {13, "ADHD", 0},
+        {0, "Medicine", 2},
+        {3, "Laundry", 1},
+        {8, "LaundryOut", 1},
+        {13, "ADHD", 0},
         // Ids 14 and 15 stand in the last rows; row 14 holds id 16.
-        {14, "Heal", 0},      {15, "Scream", 0},   {16, "IceCream", 2},  {18, "Heart", 0},
-        {19, nullptr, 0},     {-1, nullptr, 0},
+        {14, "Heal", 0},
+        {15, "Scream", 0},
+        {16, "IceCream", 2},
+        {18, "Heart", 0},
+        {19, nullptr, 0},
+        {-1, nullptr, 0},
     };
     for (const Case& c : cases) {
         const TRequestTypeInfo* row = FindRequestTypeById(c.id);
@@ -63,8 +70,8 @@ TEST(RequestTypeTable, FromNameIsExactAndLeavesTheOutputOnFailure) {
         int id;
     };
     const Case cases[] = {
-        {"LaundryOut", true, 8}, {"Heal", true, 14},   {"IceCream", true, 16},
-        {"laundryout", false, 0}, {"LaundryOut ", false, 0}, {"", false, 0},
+        {"LaundryOut", true, 8},   {"Heal", true, 14},        {"IceCream", true, 16},
+        {"laundryout", false, 0},  {"LaundryOut ", false, 0}, {"", false, 0},
         {"Laundry Out", false, 0},
     };
     for (const Case& c : cases) {

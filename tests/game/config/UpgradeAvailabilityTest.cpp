@@ -67,8 +67,8 @@ TEST_F(UpgradeAvailability, EveryLevelMustShareABitWithTheScenesGroupMask) {
         bool available;
     };
     // The levels are meant for the stages {1} and {1, 2}.
-    const Case cases[] = {{0x2u, true}, {0x6u, true}, {0x4u, false}, {0x1u, false},
-                          {0x400u, false}, {0xFFFFFFFFu, true}};
+    const Case cases[] = {{0x2u, true},  {0x6u, true},    {0x4u, false},
+                          {0x1u, false}, {0x400u, false}, {0xFFFFFFFFu, true}};
     for (const Case& c : cases) {
         host_->scene->SetGroupMask(c.sceneMask);
         EXPECT_EQ(Available("StageTwo"), c.available) << std::hex << c.sceneMask;
@@ -104,8 +104,8 @@ TEST_F(UpgradeAvailability, ApplyShowsOnlyTheClipsOfTheCurrentLevel) {
         bool lamp;
     };
     // Both levels name the plant: it stays visible at either.
-    const Case cases[] = {{-1, false, false}, {0, true, false}, {1, true, true},
-                          {0, true, false},   {5, false, false}};
+    const Case cases[] = {
+        {-1, false, false}, {0, true, false}, {1, true, true}, {0, true, false}, {5, false, false}};
     for (const Case& c : cases) {
         decor->SetLevel(c.level);
         decor->Apply(host_);

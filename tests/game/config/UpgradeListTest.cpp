@@ -70,8 +70,8 @@ TEST(UpgradeList, TextInLevelsOut) {
          {{10, {2.0f}, {"A.B"}, kAll, "", "", ""}}},
         // Entries are trimmed, the price is not.
         {"10 ,(value=1)", {}},
-        {"\t 10,(value=1) ,\r\n 20, (value=2) \n", {{10, {1.0f}, {}, kAll, "", "", ""},
-                                                      {20, {2.0f}, {}, kAll, "", "", ""}}},
+        {"\t 10,(value=1) ,\r\n 20, (value=2) \n",
+         {{10, {1.0f}, {}, kAll, "", "", ""}, {20, {2.0f}, {}, kAll, "", "", ""}}},
         {"-1,(),-5,()", {{-1, {}, {}, kAll, "", "", ""}, {-5, {}, {}, kAll, "", "", ""}}},
         {"no levels at all", {}},
     };
@@ -118,8 +118,8 @@ TEST(UpgradeList, GlobalListsAndTheTextsRead) {
     EXPECT_TRUE(global.mSource);
 
     TItemConfig local;
-    ASSERT_TRUE(local.Load(Struct("ItemCartCfg", {{"GlobalUpgrades", ""},
-                                                  {"Upgrades", "1,(),2,()"}})));
+    ASSERT_TRUE(
+        local.Load(Struct("ItemCartCfg", {{"GlobalUpgrades", ""}, {"Upgrades", "1,(),2,()"}})));
     EXPECT_FALSE(local.mGlobal);
     EXPECT_EQ(local.mLevels.size(), 2u);
 
