@@ -1,0 +1,98 @@
+#pragma once
+// The game as the configuration sees it, played by the test; struct
+// variables built in code; fixture scenes read by the real scene loader;
+// and the warnings the configuration writes to the debug console.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/ConsolePrintf.h"
+#include "game/config/TConfig.h"
+#include "game/config/TConfigHost.h"
+#include "scene/Scene.h"
+#include "scene/sVar.h"
+
+namespace ConfigTest {
+
+class FakeHost : public TConfigHost {
+public:
+    std::shared_ptr<Engine::Scene> GetScene() override { return scene; }
+    std::shared_ptr<TConfig> GetConfig() override { return config; }
+    bool GetEndlessMode() override { return endless; }
+    bool IsExpertMode() override { return expert; }
+    int GetCurrentLevel() override { return level; }
+    int GetCurrentStage() override { return stage; }
+    std::shared_ptr<TProfileManager> GetProfileManager() override { return profiles; }
+
+    std::shared_ptr<Engine::Scene> scene;
+    std::shared_ptr<TConfig> config;
+    bool endless = false;
+    bool expert = false;
+    int level = 1;
+    int stage = 1;
+    std::shared_ptr<TProfileManager> profiles;
+};
+
+// A struct variable named `name` with these fields after its "name" field.
+inline std::shared_ptr<Engine::sVar> Struct(
+    const std::string& name, const std::vector<std::pair<std::string, std::string>>& fields = {}) {
+    auto variable = std::make_shared<Engine::sVar>();
+    variable->mFields = std::make_shared<Engine::sVar::FieldList>();
+    variable->mFields->emplace_back("name", name);
+    for (const auto& field : fields) variable->mFields->push_back(field);
+    return variable;
+}
+
+// A fixture scene of tests/game/fixtures, read by the scene loader.
+inline std::shared_ptr<Engine::Scene> LoadFixture(const std::string& file) {
+    auto scene = Engine::Scene::Create();
+    const bool loaded = scene->Load(std::string(GAME_FIXTURE_DIR) + "/" + file);
+    EXPECT_TRUE(loaded) << file << ": " << scene->GetLastError();
+    return scene;
+}
+
+// Collects debug-console lines while it lives.
+class ConsoleCapture : public Engine::IDebugConsole {
+public:
+    static std::shared_ptr<ConsoleCapture> Install() {
+        auto capture = std::make_shared<ConsoleCapture>();
+        capture->mPrevious = Engine::GetDebugConsole();
+        Engine::SetDebugConsole(capture);
+        return capture;
+    }
+    void Uninstall() { Engine::SetDebugConsole(mPrevious); }
+    void Send(const char* text, intptr_t level) override { lines.push_back({level, text}); }
+
+    std::vector<std::pair<intptr_t, std::string>> lines;
+
+private:
+    std::shared_ptr<Engine::IDebugConsole> mPrevious;
+};
+
+// Installs a console capture for one test.
+class WarningTest : public ::testing::Test {
+protected:
+    void SetUp() override { console_ = ConsoleCapture::Install(); }
+    void TearDown() override { console_->Uninstall(); }
+
+    // The warning lines (level 3) that mention `text`.
+    int WarningsAbout(const std::string& text) const {
+        int count = 0;
+        for (const auto& line : console_->lines)
+            if (line.first == 3 && line.second.find(text) != std::string::npos) ++count;
+        return count;
+    }
+    int Warnings() const {
+        int count = 0;
+        for (const auto& line : console_->lines) count += line.first == 3;
+        return count;
+    }
+
+    std::shared_ptr<ConsoleCapture> console_;
+};
+
+}  // namespace ConfigTest
