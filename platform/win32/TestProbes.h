@@ -1,0 +1,21 @@
+#pragma once
+// Test-only probes, each switched on by an environment variable that only
+// tests and benchmarks set; unset they cost one flag test per call.
+//   ENGINE_TEST_EVENTS=<file>   every reported game event is appended to the
+//                               file as one line "<name> <parameters>"
+//                               ("stderr" writes to the standard error)
+//   ENGINE_TEST_EXIT_ON_FIRST_FRAME=1
+//                               the process ends with code 0 as soon as its
+//                               first frame has been presented (start-up
+//                               benchmark)
+#include <string>
+
+namespace Platform {
+
+// One line per event, written whole so that a reader never sees half of it.
+void TraceTestEvent(const std::string& name, const std::string& parameters);
+
+// Called by every presenter after a frame reached the window.
+void NoteFramePresented();
+
+}  // namespace Platform
