@@ -26,12 +26,15 @@ int EventTraceFile() {
     return file;
 }
 
-bool ExitsOnFirstFrame() {
-    static const bool exits = [] {
+// -1: the process goes on after its first frame.
+int FirstFrameExitCode() {
+    static const int code = [] {
         const char* value = std::getenv(kFirstFrameVariable);
-        return value && *value && std::strcmp(value, "0") != 0;
+        if (!value || !*value) return -1;
+        const int number = std::atoi(value);
+        return number >= 1 && number <= 255 ? number : 0;
     }();
-    return exits;
+    return code;
 }
 
 }  // namespace
@@ -51,10 +54,11 @@ void TraceTestEvent(const std::string& name, const std::string& parameters) {
 }
 
 void NoteFramePresented() {
-    if (!ExitsOnFirstFrame()) return;
+    const int code = FirstFrameExitCode();
+    if (code < 0) return;
     // At once, skipping the exit handlers: the benchmark times the start-up,
     // not the shut-down.
-    _exit(0);
+    _exit(code);
 }
 
 }  // namespace Platform

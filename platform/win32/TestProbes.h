@@ -4,10 +4,12 @@
 //   ENGINE_TEST_EVENTS=<file>   every reported game event is appended to the
 //                               file as one line "<name> <parameters>"
 //                               ("stderr" writes to the standard error)
-//   ENGINE_TEST_EXIT_ON_FIRST_FRAME=1
-//                               the process ends with code 0 as soon as its
-//                               first frame has been presented (start-up
-//                               benchmark)
+//   ENGINE_TEST_EXIT_ON_FIRST_FRAME=<code>
+//                               the process ends as soon as its first frame
+//                               has been presented, with that exit code when
+//                               it is 1 ... 255, else 0 (the start-up
+//                               benchmark tells a presented frame from an
+//                               early exit by it)
 #include <string>
 
 namespace Platform {

@@ -8,6 +8,8 @@
 //   other clicks:     "MENU id=CHILD;action=click;x=X;y=Y"
 //   key presses:      "KEY vk=N" (the virtual key of each WM_KEYDOWN)
 //   --fail:           prints a message on stderr and exits 1 at once
+//   --frame:          tells the platform layer a frame was presented once the
+//                     window is open (as the presenters do)
 // Without input for 20 seconds it gives up with exit code 2.
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "foundation/ParameterStrings.h"
+#include "platform/win32/TestProbes.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/WinWindow.h"
 
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     if (!window) return 4;
     std::printf("e2e_child: window open\n");
     std::fflush(stdout);
+    if (argc > 1 && std::strcmp(argv[1], "--frame") == 0) Platform::NoteFramePresented();
     Engine::ReportEvent("MENU", "id=CHILD;action=enter");
 
     while (gExitCode < 0) {

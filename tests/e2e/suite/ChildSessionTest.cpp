@@ -59,6 +59,29 @@ TEST(ChildSessionTest, WaitsEndWhenTheChildEndsWithoutTheEvent) {
     EXPECT_EQ("e2e_child: asked to fail\n", session.Errors());
 }
 
+// The start-up benchmark's probe: the first presented frame ends the process
+// with the code asked for, and only when asked.
+TEST(ChildSessionTest, FirstFrameProbeEndsTheProcessOnlyWhenAsked) {
+    const struct {
+        const char* value;  // null: the variable is not set
+        int exitCode;       // -1: the child goes on
+    } cases[] = {{"42", 42}, {"yes", 0}, {"300", 0}, {"", -1}, {nullptr, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        ChildSession session;
+        ChildOptions options = Child({"--frame"});
+        if (c.value) options.environment.push_back({"ENGINE_TEST_EXIT_ON_FIRST_FRAME", c.value});
+        ASSERT_TRUE(session.Start(options));
+        if (c.exitCode >= 0) {
+            ASSERT_TRUE(session.WaitForExit(kWait));
+            EXPECT_EQ(c.exitCode, session.ExitCode());
+            EXPECT_TRUE(session.Events().empty());
+        } else {
+            EXPECT_TRUE(session.WaitForEvent("action=enter", kWait)) << session.Report();
+        }
+    }
+}
+
 TEST(ChildSessionTest, ATimeOutKillsTheChildAndAMissingProgramIsReported) {
     {
         ChildSession session;
