@@ -11,12 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/AlternatingRace.h"
@@ -31,6 +35,7 @@ namespace fs = std::filesystem;
 // The game's exit code when the probe ends it: anything else means it ended
 // for another reason before a frame was shown.
 constexpr int kProbeExitCode = 42;
+constexpr std::chrono::seconds kLongestStart{20};
 
 std::string gGame = STARTUP_GAME;
 std::string gData = STARTUP_DATA;
@@ -42,10 +47,10 @@ bool RunToEnd(const std::string& program, const std::string& folder, int expecte
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        for (const char* name : {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=",
-                                 "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
-                                 "ENGINE_TEST_EXIT_ON_FIRST_FRAME=", "ENGINE_TEST_INPUT=",
-                                 "ENGINE_TEST_EVENTS="})
+        for (const char* name :
+             {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "SDL_VIDEODRIVER=",
+              "SDL_AUDIODRIVER=", "ENGINE_TEST_EXIT_ON_FIRST_FRAME=", "ENGINE_TEST_INPUT=",
+              "ENGINE_TEST_EVENTS="})
             if (text.rfind(name, 0) == 0) goto skip;
         environment.push_back(text);
     skip:;
@@ -73,8 +78,21 @@ bool RunToEnd(const std::string& program, const std::string& folder, int expecte
     const int started = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return false;
+    // A program that never presents (the null renderer draws nothing) is
+    // stopped, and the run fails.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestStart;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            std::fprintf(stderr, "bench/startup: %s showed no frame in time\n", program.c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == expected;
 }

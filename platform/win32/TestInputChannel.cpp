@@ -84,7 +84,8 @@ bool FindKey(const std::string& name, SDL_Keycode& key, SDL_Scancode& scancode) 
 
 // A decimal number 0 ... kLargestCoordinate, digits only.
 bool ReadCoordinate(const std::string& word, int& out) {
-    if (word.empty() || word.size() > 5 || word.find_first_not_of("0123456789") != std::string::npos)
+    if (word.empty() || word.size() > 5 ||
+        word.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const long value = std::strtol(word.c_str(), nullptr, 10);
     if (value > kLargestCoordinate) return false;
@@ -96,7 +97,8 @@ bool ParseKey(const std::string& chord, TestInputCommand& command, std::string& 
     size_t start = 0;
     for (;;) {
         const size_t plus = chord.find('+', start);
-        const std::string part = chord.substr(start, plus == std::string::npos ? plus : plus - start);
+        const std::string part =
+            chord.substr(start, plus == std::string::npos ? plus : plus - start);
         if (plus == std::string::npos) {
             if (!FindKey(part, command.key, command.scancode)) {
                 error = "unknown key \"" + part + "\"";
@@ -173,12 +175,15 @@ private:
     void Take(const char* bytes, size_t count) {
         for (size_t i = 0; i < count; ++i) {
             if (bytes[i] != '\n') {
-                if (mPending.size() < kLongestLine) mPending += bytes[i];
-                else mTooLong = true;
+                if (mPending.size() < kLongestLine)
+                    mPending += bytes[i];
+                else
+                    mTooLong = true;
                 continue;
             }
             if (mTooLong)
-                std::fprintf(stderr, "test input: line longer than %zu bytes dropped\n", kLongestLine);
+                std::fprintf(stderr, "test input: line longer than %zu bytes dropped\n",
+                             kLongestLine);
             else
                 Run(mPending);
             mPending.clear();
@@ -234,7 +239,8 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
             error = "coordinates are whole numbers from 0 to 65535";
             return false;
         }
-        command.kind = verb == "move" ? TestInputCommand::Kind::kMove : TestInputCommand::Kind::kClick;
+        command.kind =
+            verb == "move" ? TestInputCommand::Kind::kMove : TestInputCommand::Kind::kClick;
     } else if (verb == "key") {
         if (parts.size() != 2) {
             error = "key takes one chord such as ctrl+shift+s";
@@ -273,7 +279,8 @@ std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 w
             for (const Modifier& modifier : kModifiers) {
                 if (!(command.modifiers & modifier.mod)) continue;
                 held = uint16_t(held | modifier.mod);
-                events.push_back(KeyEvent(SDL_KEYDOWN, modifier.key, modifier.scancode, held, windowId));
+                events.push_back(
+                    KeyEvent(SDL_KEYDOWN, modifier.key, modifier.scancode, held, windowId));
             }
             events.push_back(KeyEvent(SDL_KEYDOWN, command.key, command.scancode, held, windowId));
             events.push_back(KeyEvent(SDL_KEYUP, command.key, command.scancode, held, windowId));

@@ -52,11 +52,29 @@ TEST(TestInputChannelTest, ReadsEveryCommandForm) {
 
 TEST(TestInputChannelTest, RefusesBadLinesWithAReasonAndKeepsTheCommand) {
     const char* const lines[] = {
-        "tap 1 2",         "move 1",        "move 1 2 3",   "click -1 5",   "click 1 2x",
-        "click 65536 0",   "click 1e3 2",   "click 0x10 2", "move 99999999999999999999 1",
-        "key",             "key s t",       "key ctrl+",    "key +s",       "key ctrl+meta+s",
-        "key S",           "key f0",        "key f13",      "key f01",      "key ctrl+shift",
-        "key enter",       "MOVE 1 2",      "key s+ctrl",   "click\x01 1 2",
+        "tap 1 2",
+        "move 1",
+        "move 1 2 3",
+        "click -1 5",
+        "click 1 2x",
+        "click 65536 0",
+        "click 1e3 2",
+        "click 0x10 2",
+        "move 99999999999999999999 1",
+        "key",
+        "key s t",
+        "key ctrl+",
+        "key +s",
+        "key ctrl+meta+s",
+        "key S",
+        "key f0",
+        "key f13",
+        "key f01",
+        "key ctrl+shift",
+        "key enter",
+        "MOVE 1 2",
+        "key s+ctrl",
+        "click\x01 1 2",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -89,7 +107,8 @@ std::vector<Seen> Describe(const std::vector<SDL_Event>& events, Uint32 windowId
             case SDL_MOUSEBUTTONUP:
                 EXPECT_EQ(windowId, e.button.windowID);
                 EXPECT_EQ(SDL_BUTTON_LEFT, e.button.button);
-                EXPECT_EQ(e.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED, e.button.state);
+                EXPECT_EQ(e.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED,
+                          e.button.state);
                 seen.push_back({e.type, e.button.x, e.button.y, 0, 0});
                 break;
             default:

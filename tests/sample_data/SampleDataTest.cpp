@@ -39,9 +39,15 @@ const char* const kManifests[] = {
 // Every group the application queues at start-up (its start-up and initial
 // lists together).
 const char* const kStartupGroups[] = {
-    "Init",       "TitleScreen",           "TitleScreenLocalized",          "CommonGame",
-    "CommonGameLocalized", "CommonGameBackgrounds", "CharacterAnimationHighQuality",
-    "CharacterAnimation",  "CharacterAnimationFullVerion",
+    "Init",
+    "TitleScreen",
+    "TitleScreenLocalized",
+    "CommonGame",
+    "CommonGameLocalized",
+    "CommonGameBackgrounds",
+    "CharacterAnimationHighQuality",
+    "CharacterAnimation",
+    "CharacterAnimationFullVerion",
 };
 
 // A service locator holding only the resource manager, as the music
@@ -51,7 +57,9 @@ public:
     DataLocator() : mPrevious(System::GetInstance()) { System::SetInstance(this); }
     ~DataLocator() override { System::SetInstance(mPrevious); }
     void CreatePlatformServices() override {}
-    void Use(const std::shared_ptr<Engine::ResourceManager>& manager) { mResourceManager = manager; }
+    void Use(const std::shared_ptr<Engine::ResourceManager>& manager) {
+        mResourceManager = manager;
+    }
 
 private:
     System* mPrevious;
@@ -84,8 +92,8 @@ protected:
 
     void ParseManifests() {
         for (const char* manifest : kManifests)
-            ASSERT_TRUE(manager_->ParseManifest(manifest)) << manifest << ": "
-                                                            << manager_->GetLastError();
+            ASSERT_TRUE(manager_->ParseManifest(manifest))
+                << manifest << ": " << manager_->GetLastError();
     }
 
     std::shared_ptr<Engine::Scene> LoadScene(const std::string& path) {
@@ -128,7 +136,8 @@ TEST_F(SampleDataTest, ManifestsDeclareAndLoadEveryStartupGroup) {
         ASSERT_TRUE(image) << cursor;
         EXPECT_EQ(32, image->GetPixelWidth()) << cursor;
     }
-    const std::shared_ptr<Engine::Image> background = manager_->GetImage("IMAGE_MAIN_BACKGROUND", 0);
+    const std::shared_ptr<Engine::Image> background =
+        manager_->GetImage("IMAGE_MAIN_BACKGROUND", 0);
     ASSERT_TRUE(background);
     EXPECT_EQ(1024, background->GetPixelWidth());
     EXPECT_EQ(768, background->GetPixelHeight());
@@ -137,9 +146,9 @@ TEST_F(SampleDataTest, ManifestsDeclareAndLoadEveryStartupGroup) {
 
 TEST_F(SampleDataTest, TextTablesHoldTheTitleCaptionsAndSecureLinks) {
     TextTable table;
-    for (const char* file : {"properties/localized/Text.xml",
-                             "properties/localized/TextPlatformSpecific.xml",
-                             "properties/localized/Url.xml"}) {
+    for (const char* file :
+         {"properties/localized/Text.xml", "properties/localized/TextPlatformSpecific.xml",
+          "properties/localized/Url.xml"}) {
         Engine::PropertiesParser parser(&table);
         EXPECT_TRUE(parser.ParsePropertiesFile(file)) << file << ": " << parser.GetError();
     }

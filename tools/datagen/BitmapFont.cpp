@@ -67,7 +67,9 @@ constexpr int kArtWidth = 5;
 constexpr int kArtHeight = 7;
 constexpr int kColumns = 16;
 
-std::string List(const std::string& items) { return "(" + items + ");\n"; }
+std::string List(const std::string& items) {
+    return "(" + items + ");\n";
+}
 
 }  // namespace
 
@@ -101,14 +103,14 @@ BitmapFont MakeBitmapFont(const std::string& sheetName, int scale) {
         offsets += separator + "(0, 0)";
     }
     const int ascent = kArtHeight * scale;
-    font.descriptor = "Define CharList\n" + List(chars) + "\n" +     //
-                      "Define WidthList\n" + List(widths) +          //
-                      "Define RectList\n" + List(rects) +            //
-                      "Define OffsetList\n" + List(offsets) +        //
-                      "CreateLayer               Main;\n" +          //
-                      "LayerSetImage Main '" + sheetName + "';\n" +  //
-                      "LayerSetAscent Main " + std::to_string(ascent) + ";\n" +
-                      "LayerSetAscentPadding Main 0;\n" +
+    font.descriptor = "Define CharList\n" + List(chars) + "\n" +                 //
+                      "Define WidthList\n" + List(widths) +                      //
+                      "Define RectList\n" + List(rects) +                        //
+                      "Define OffsetList\n" + List(offsets) +                    //
+                      "CreateLayer               Main;\n" +                      //
+                      "LayerSetImage Main '" + sheetName + "';\n" +              //
+                      "LayerSetAscent Main " + std::to_string(ascent) + ";\n" +  //
+                      "LayerSetAscentPadding Main 0;\n" +                        //
                       "LineSpacingOffset Main " + std::to_string(2 * scale) + ";\n" +
                       "LayerSetPointSize Main " + std::to_string(ascent) + ";\n";
     return font;

@@ -26,8 +26,8 @@ Canvas OutlinedShape(int side, Inside inside, Rgba fill, Rgba outline) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             if (!inside(x, y)) continue;
-            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                              !inside(x, y + 1);
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             canvas.Set(x, y, edge ? outline : fill);
         }
     return canvas;
@@ -60,9 +60,10 @@ Canvas ButtonFace(Rgba face) {
     for (int y = 0; y < kButtonHeight; ++y)
         for (int x = 0; x < kButtonWidth; ++x) {
             if (!InsideRoundedRect(x, y, kButtonWidth, kButtonHeight, kRadius)) continue;
-            const bool inner = x >= kBorder && y >= kBorder &&
-                               InsideRoundedRect(x - kBorder, y - kBorder, kButtonWidth - 2 * kBorder,
-                                                 kButtonHeight - 2 * kBorder, kRadius - kBorder);
+            const bool inner =
+                x >= kBorder && y >= kBorder &&
+                InsideRoundedRect(x - kBorder, y - kBorder, kButtonWidth - 2 * kBorder,
+                                  kButtonHeight - 2 * kBorder, kRadius - kBorder);
             canvas.Set(x, y, inner ? face : kButtonBorder);
         }
     return canvas;

@@ -38,8 +38,8 @@ LRESULT ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             Engine::ReportEvent("MENU", "id=CHILD;action=leave");
             gExitCode = 3;
         } else {
-            Engine::ReportEvent("MENU", "id=CHILD;action=click;x=" + std::to_string(x) +
-                                            ";y=" + std::to_string(y));
+            Engine::ReportEvent(
+                "MENU", "id=CHILD;action=click;x=" + std::to_string(x) + ";y=" + std::to_string(y));
         }
         return 0;
     }

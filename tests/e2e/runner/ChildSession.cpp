@@ -35,7 +35,8 @@ std::string ReadFile(const fs::path& path) {
 
 fs::path MakePrivateFolder() {
     std::string pattern = (fs::temp_directory_path() / "e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
     return pattern;
 }
 
