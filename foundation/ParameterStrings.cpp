@@ -1,6 +1,7 @@
 #include "foundation/ParameterStrings.h"
 
 #include "foundation/Strings.h"
+#include "platform/win32/TestProbes.h"
 
 namespace Engine {
 
@@ -43,7 +44,9 @@ bool IsValueToken(ParameterToken::Type type) {
 
 }  // namespace
 
-void ReportEvent(const std::string&, const std::string& parameters) {
+void ReportEvent(const std::string& eventName, const std::string& parameters) {
+    // Tests follow the program through its events (off unless asked for).
+    Platform::TraceTestEvent(eventName, parameters);
     ParameterList ignored;
     ParseParameters(ignored, parameters, nullptr);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game in Release and starts it on the sample data in data/.
+# Builds the game in Release, with its sample data (data/ drawn and packed
+# into build/release/gamedata: "game.ini" and "Game.pak"), and starts it there.
 # Arguments pass through (-null_renderer, -gl, -dx9, -dx8).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,5 +15,5 @@ if [ ! -x "$game" ]; then
   echo "run.sh: there is no game program yet: only the framework is built." >&2
   exit 2
 fi
-cd "$root/data"
+cd "$build/gamedata"
 exec "$game" "$@"

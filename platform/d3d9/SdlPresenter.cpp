@@ -8,6 +8,7 @@
 
 #include "platform/d3d9/Presenter.h"
 #include "platform/d3d9/RasterThreads.h"
+#include "platform/win32/TestProbes.h"
 
 namespace SoftD3D {
 namespace {
@@ -20,6 +21,13 @@ public:
     explicit SdlPresenter(SDL_Window* window) : window_(window) {}
 
     bool Present(const PixelView& frame) override {
+        const bool shown = Show(frame);
+        if (shown) Platform::NoteFramePresented();
+        return shown;
+    }
+
+    // The frame into the window surface and onto the window.
+    bool Show(const PixelView& frame) {
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target || !frame.pixels) return false;
         Uint32 format =

@@ -8,6 +8,7 @@
 #include "platform/wgl/Wgl.h"
 #include "platform/wgl/WglWindows.h"
 #include "platform/win32/HandleTable.h"
+#include "platform/win32/TestProbes.h"
 
 namespace Platform {
 // An SDL context with the thread it is current on. WGL allows a context to be
@@ -126,5 +127,6 @@ BOOL SwapBuffers(HDC dc) {
     SDL_Window* window = Platform::ResolveOpenGlWindow(dc);
     if (!window) return FALSE;
     SDL_GL_SwapWindow(window);
+    Platform::NoteFramePresented();
     return TRUE;
 }

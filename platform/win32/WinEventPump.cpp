@@ -2,6 +2,7 @@
 // other copies of the program into messages.
 #include <SDL.h>
 
+#include "platform/win32/TestInputChannel.h"
 #include "platform/win32/WinTime.h"
 #include "platform/win32/WinWindow.h"
 #include "platform/win32/WinWindowInternal.h"
@@ -237,6 +238,7 @@ namespace Internal {
 void PumpSystemEvents() {
     DeliverNotifications();
     if (!OnVideoThread()) return;
+    PollTestInputChannel();
     SDL_PumpEvents();
     SDL_Event events[64];
     int count;

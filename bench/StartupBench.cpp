@@ -1,0 +1,142 @@
+// Start-up: wall time from starting the process to its first presented
+// frame, headless, for the game on the sample data (the first-frame probe
+// ends it there) against a minimal SDL2 program that opens a window and
+// presents one frame. Both are launched alternately; the medians and their
+// ratio are printed. Goal: at most 1.5 x the peer and under 400 ms.
+//   bench_startup [--game=<program>] [--data=<folder>] [benchmark options]
+// Without the game program the run is skipped with a message.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/AlternatingRace.h"
+#include "bench/BenchRatioReporter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's exit code when the probe ends it: anything else means it ended
+// for another reason before a frame was shown.
+constexpr int kProbeExitCode = 42;
+constexpr std::chrono::seconds kLongestStart{20};
+
+std::string gGame = STARTUP_GAME;
+std::string gData = STARTUP_DATA;
+fs::path gHome;  // private user folders, kept across the game's runs
+
+// Runs a program to its end with the headless drivers and the private user
+// folders; true when it ended with `expected`.
+bool RunToEnd(const std::string& program, const std::string& folder, int expected) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        for (const char* name :
+             {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "SDL_VIDEODRIVER=",
+              "SDL_AUDIODRIVER=", "ENGINE_TEST_EXIT_ON_FIRST_FRAME=", "ENGINE_TEST_INPUT=",
+              "ENGINE_TEST_EVENTS="})
+            if (text.rfind(name, 0) == 0) goto skip;
+        environment.push_back(text);
+    skip:;
+    }
+    for (const char* sub : {"data", "runtime", "cache"}) fs::create_directories(gHome / sub);
+    environment.push_back("XDG_DATA_HOME=" + (gHome / "data").string());
+    environment.push_back("XDG_RUNTIME_DIR=" + (gHome / "runtime").string());
+    environment.push_back("XDG_CACHE_HOME=" + (gHome / "cache").string());
+    environment.push_back("HOME=" + gHome.string());
+    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.push_back("ENGINE_TEST_EXIT_ON_FIRST_FRAME=" + std::to_string(kProbeExitCode));
+    std::vector<char*> envp;
+    for (std::string& text : environment) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t child = -1;
+    const int started = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    // A program that never presents (the null renderer draws nothing) is
+    // stopped, and the run fails.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestStart;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            std::fprintf(stderr, "bench/startup: %s showed no frame in time\n", program.c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == expected;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    if (!fs::exists(gGame)) {
+        state.SkipWithError(("no game program at " + gGame + " yet").c_str());
+        return;
+    }
+    AlternatingRace::Run(
+        state, [] { return RunToEnd(gGame, gData, kProbeExitCode); },
+        [] { return RunToEnd(STARTUP_PEER, gData, 0); });
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--game=", 7) == 0)
+            gGame = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--data=", 7) == 0)
+            gData = argv[i] + 7;
+        else
+            rest.push_back(argv[i]);
+    }
+    if (!fs::exists(gGame)) {
+        std::printf("bench/startup skipped: there is no game program at %s yet\n", gGame.c_str());
+        return 0;
+    }
+    char folder[] = "/tmp/bench-startup-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "bench/startup: cannot make a private folder\n");
+        return 1;
+    }
+    gHome = folder;
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRace("BM_StartupToFirstFrame", "game", "peer", "goal <= 1.5 and < 400 ms");
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(gHome, ignored);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Test-only input: when ENGINE_TEST_INPUT names a file or FIFO, every pump of
+// system events reads the lines written to it since the last pump and pushes
+// them into SDL's own event queue as real events, so that they take the same
+// way as a person's input. Unset (always, outside tests) it costs one flag
+// test per pump.
+//
+// Lines (words separated by blanks; blank lines and lines starting with "#"
+// do nothing):
+//   move X Y            the pointer moves to window pixel (X, Y)
+//   click X Y           move there, left button down, left button up
+//   key [MOD+]...NAME   press and release NAME with the modifiers held:
+//                       "key ctrl+shift+s"; MOD is ctrl, shift or alt
+// NAME is a letter, a digit, f1 to f12, or one of escape, return, space,
+// tab, backspace, delete, left, right, up, down, home, end.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct TestInputCommand {
+    enum class Kind { kNone, kMove, kClick, kKey };
+    Kind kind = Kind::kNone;
+    int x = 0;
+    int y = 0;
+    uint16_t modifiers = 0;  // KMOD_LCTRL, KMOD_LSHIFT, KMOD_LALT
+    SDL_Keycode key = SDLK_UNKNOWN;
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+};
+
+// False, with the reason in `error`, for a line that is none of the above;
+// `out` is then unchanged.
+bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::string& error);
+
+// The SDL events a command becomes, for the window of that SDL id, in order:
+// a key goes down after its modifiers and they come up after it, each event
+// carrying the modifier state of its moment.
+std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 windowId);
+
+// Reads the channel and pushes what it holds; bad lines are reported on
+// stderr and dropped. Call on the video thread.
+void PollTestInputChannel();
+
+}  // namespace Platform

@@ -1,0 +1,64 @@
+#include "platform/win32/TestProbes.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace Platform {
+
+namespace {
+
+constexpr char kEventsVariable[] = "ENGINE_TEST_EVENTS";
+constexpr char kFirstFrameVariable[] = "ENGINE_TEST_EXIT_ON_FIRST_FRAME";
+
+// -1 when no trace is asked for. Opened for appending, so that lines from a
+// child and its test never overwrite each other.
+int EventTraceFile() {
+    static const int file = [] {
+        const char* path = std::getenv(kEventsVariable);
+        if (!path || !*path) return -1;
+        if (std::strcmp(path, "stderr") == 0) return STDERR_FILENO;
+        return open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    }();
+    return file;
+}
+
+// -1: the process goes on after its first frame.
+int FirstFrameExitCode() {
+    static const int code = [] {
+        const char* value = std::getenv(kFirstFrameVariable);
+        if (!value || !*value) return -1;
+        const int number = std::atoi(value);
+        return number >= 1 && number <= 255 ? number : 0;
+    }();
+    return code;
+}
+
+}  // namespace
+
+void TraceTestEvent(const std::string& name, const std::string& parameters) {
+    const int file = EventTraceFile();
+    if (file < 0) return;
+    const std::string line = name + " " + parameters + "\n";
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t count = write(file, line.data() + written, line.size() - written);
+        if (count <= 0) return;
+        written += size_t(count);
+    }
+}
+
+void NoteFramePresented() {
+    const int code = FirstFrameExitCode();
+    if (code < 0) return;
+    // At once, skipping the exit handlers: the benchmark times the start-up,
+    // not the shut-down.
+    _exit(code);
+}
+
+}  // namespace Platform

@@ -1,0 +1,90 @@
+// e2e_child [--fail]
+// The runner's stand-in program: one window on the platform layer, driven by
+// the test input channel like the game, reporting what it receives through
+// the game's event hook.
+//   start:            writes "$XDG_DATA_HOME/child-started", reports
+//                     "MENU id=CHILD;action=enter"
+//   click in (0..99, 0..99): reports "MENU id=CHILD;action=leave", exits 3
+//   other clicks:     "MENU id=CHILD;action=click;x=X;y=Y"
+//   key presses:      "KEY vk=N" (the virtual key of each WM_KEYDOWN)
+//   --fail:           prints a message on stderr and exits 1 at once
+//   --frame:          tells the platform layer a frame was presented once the
+//                     window is open (as the presenters do)
+// Without input for 20 seconds it gives up with exit code 2.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "foundation/ParameterStrings.h"
+#include "platform/win32/TestProbes.h"
+#include "platform/win32/WinMessages.h"
+#include "platform/win32/WinWindow.h"
+
+namespace {
+
+int gExitCode = -1;
+auto gLastInput = std::chrono::steady_clock::now();
+
+LRESULT ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) {
+        gLastInput = std::chrono::steady_clock::now();
+        const int x = GET_X_LPARAM(lParam);
+        const int y = GET_Y_LPARAM(lParam);
+        if (x < 100 && y < 100) {
+            Engine::ReportEvent("MENU", "id=CHILD;action=leave");
+            gExitCode = 3;
+        } else {
+            Engine::ReportEvent(
+                "MENU", "id=CHILD;action=click;x=" + std::to_string(x) + ";y=" + std::to_string(y));
+        }
+        return 0;
+    }
+    if (message == WM_KEYDOWN) {
+        gLastInput = std::chrono::steady_clock::now();
+        Engine::ReportEvent("KEY", "vk=" + std::to_string(wParam));
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--fail") == 0) {
+        std::fprintf(stderr, "e2e_child: asked to fail\n");
+        return 1;
+    }
+    if (const char* data = std::getenv("XDG_DATA_HOME"))
+        std::ofstream(std::string(data) + "/child-started") << "started\n";
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &ChildProc;
+    windowClass.lpszClassName = L"E2eChild";
+    if (!RegisterClassExW(&windowClass)) return 4;
+    HWND window = CreateWindowExW(0, L"E2eChild", L"e2e child", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                  0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+    if (!window) return 4;
+    std::printf("e2e_child: window open\n");
+    std::fflush(stdout);
+    if (argc > 1 && std::strcmp(argv[1], "--frame") == 0) Platform::NoteFramePresented();
+    Engine::ReportEvent("MENU", "id=CHILD;action=enter");
+
+    while (gExitCode < 0) {
+        MSG msg;
+        bool idle = true;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            idle = false;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (std::chrono::steady_clock::now() - gLastInput > std::chrono::seconds(20)) gExitCode = 2;
+        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DestroyWindow(window);
+    return gExitCode;
+}

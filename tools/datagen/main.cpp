@@ -1,0 +1,92 @@
+// datagen <folder>
+// Draws the sample data's generated files into <folder>: placeholder
+// backgrounds, buttons and cursors (PNG), the bitmap font (descriptor and
+// sheet) and the menu music (Ogg Vorbis). The paths are the ones the
+// hand-written manifests in data/ name.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/datagen/BitmapFont.h"
+#include "tools/datagen/Palette.h"
+#include "tools/datagen/PlaceholderArt.h"
+#include "tools/tonegen/ToneWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteText(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+// Two seconds of a soft major chord that fades in and out, so that the loop
+// point does not click.
+std::string MenuMusic() {
+    constexpr long kRate = 22050;
+    constexpr size_t kFrames = 2 * kRate;
+    std::vector<int16_t> mix(kFrames, 0);
+    for (double hz : {261.63, 329.63, 392.0}) {
+        const std::vector<int16_t> tone = ToneWriter::Tone(hz, kRate, kFrames, 1, 6000);
+        for (size_t i = 0; i < kFrames; ++i) mix[i] = int16_t(mix[i] + tone[i]);
+    }
+    for (size_t i = 0; i < kFrames; ++i) {
+        const double envelope = std::sin(3.14159265358979 * double(i) / double(kFrames));
+        mix[i] = int16_t(double(mix[i]) * envelope);
+    }
+    return ToneWriter::EncodeOgg(mix, 1, kRate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: datagen <folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    std::error_code error;
+    for (const char* folder : {"images/menu", "images/cursor", "fonts", "music"}) {
+        fs::create_directories(root / folder, error);
+        if (error) {
+            std::fprintf(stderr, "datagen: cannot make %s: %s\n", (root / folder).c_str(),
+                         error.message().c_str());
+            return 1;
+        }
+    }
+
+    using namespace DataGen;
+    const BitmapFont font = MakeBitmapFont("Default.png", 3);
+    const struct {
+        const char* path;
+        Canvas picture;
+    } pictures[] = {
+        {"images/menu/IntroBackground.png", Background(kIntroColour)},
+        {"images/menu/LoadingBackground.png", Background(kLoadingColour)},
+        {"images/menu/MainBackground.png", Background(kMainColour)},
+        {"images/menu/Button.png", ButtonFace(kButtonNormal)},
+        {"images/menu/ButtonOver.png", ButtonFace(kButtonOver)},
+        {"images/menu/ButtonPress.png", ButtonFace(kButtonPress)},
+        {"images/cursor/GameCursor.png", ArrowCursor()},
+        {"images/cursor/HandCursor.png", HandCursor()},
+        {"fonts/_Default.png", font.sheet},
+    };
+    for (const auto& picture : pictures) {
+        if (!WritePng((root / picture.path).string(), picture.picture)) {
+            std::fprintf(stderr, "datagen: cannot write %s\n", picture.path);
+            return 1;
+        }
+    }
+    if (!WriteText(root / "fonts/Default.txt", font.descriptor) ||
+        !WriteText(root / "music/Menu.ogg", MenuMusic())) {
+        std::fprintf(stderr, "datagen: cannot write the font or the music\n");
+        return 1;
+    }
+    return 0;
+}
