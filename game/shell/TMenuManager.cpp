@@ -153,7 +153,10 @@ std::string TMenuManager::GetEntryName(int32_t id) {
 void TMenuManager::Report(const std::string& name, const char* action, bool dialog) const {
     std::string text = "id=" + name + ";action=" + action;
     if (dialog) text += ";kind=dialog";
-    Engine::ReportEvent("MENU", text);
+    if (mReportEvent)
+        mReportEvent("MENU", text);
+    else
+        Engine::ReportEvent("MENU", text);
 }
 
 void TMenuManager::SwitchTo(int32_t id, const TScreenCreated& onCreated) {

@@ -103,6 +103,9 @@ public:
     // The lowest entry whose screen is not inactive; -1 when none is.
     int32_t GetTopScreenId() const;
     const std::vector<MenuStackEntry>& GetStack() const { return mStack; }
+    // Where the "MENU" events go; the framework's event hook by default.
+    using EventReporter = std::function<void(const std::string&, const std::string&)>;
+    void SetEventReporter(EventReporter reporter) { mReportEvent = std::move(reporter); }
     bool IsEscapeEnabled() const { return mEscapeEnabled; }
     void SetEscapeEnabled(bool enabled) { mEscapeEnabled = enabled; }
 
@@ -130,4 +133,5 @@ private:
     std::weak_ptr<IGameApplication> mApplication;
     std::vector<MenuStackEntry> mStack;
     bool mEscapeEnabled = true;
+    EventReporter mReportEvent;
 };
