@@ -11,14 +11,13 @@
 #include "foundation/Transform2D.h"
 #include "game/shell/ClipHelpers.h"
 #include "game/shell/IGameApplication.h"
+#include "game/shell/ScreenResources.h"
 #include "game/shell/TButtonControler.h"
 #include "game/shell/TButtonEx.h"
 #include "game/shell/TMenuBase.h"
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TextClips.h"
-#include "graphics/SimpleFont.h"
 #include "graphics/Image.h"
-#include "resources/ResourceManager.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TRenderableString.h"
@@ -73,17 +72,6 @@ bool RestrictedHere(const std::string& list) {
 bool TouchActive() {
     const auto input = Engine::System::GetInputManager();
     return input && input->IsTouchActive();
-}
-
-Engine::Font* FindFont(const std::string& id) {
-    const auto resources =
-        std::dynamic_pointer_cast<Engine::ResourceManager>(Engine::System::GetResourceManager());
-    return resources ? resources->GetFont(id) : nullptr;
-}
-
-Engine::Image* FindImage(const std::string& id) {
-    const auto resources = Engine::System::GetResourceManager();
-    return resources && !id.empty() ? resources->GetImagePtr(id) : nullptr;
 }
 
 std::shared_ptr<Engine::Clip> AddCaptionClip(const std::shared_ptr<Engine::Clip>& parent,
@@ -210,11 +198,13 @@ TMenuBase::ControlPtr TMenuBase::ParseControl(const std::string& name, int32_t /
         if (width < 0.0f) width = 64.0f;
         if (height < 0.0f) height = 64.0f;
     } else {
-        widget->EnablePixelHitTest(!disableHitMap);
-        if (Engine::Image* image = FindImage(normal)) {
+        // Looked up first: turning the hit test on asks for the image, which
+        // declares a name the manager does not know.
+        if (Engine::Image* image = FindKnownImage(normal)) {
             if (width < 0.0f) width = image->GetScaledWidth();
             if (height < 0.0f) height = image->GetScaledHeight();
         }
+        widget->EnablePixelHitTest(!disableHitMap);
         if (over.empty()) widget->SetImage(Engine::ButtonWidget::kHoverImage, normal);
         if (push.empty()) widget->SetImage(Engine::ButtonWidget::kPressedImage, normal);
     }

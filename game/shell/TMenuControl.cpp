@@ -5,24 +5,16 @@
 #include "app/IResourceManager.h"
 #include "app/System.h"
 #include "foundation/Conversions.h"
+#include "game/shell/ScreenResources.h"
 #include "game/shell/TButtonEx.h"
 #include "game/shell/TMenuBase.h"
 #include "game/shell/TextClips.h"
 #include "scene/Clip.h"
 #include "scene/TRenderableString.h"
 
-namespace {
-
-bool IsKnownImage(const std::string& name) {
-    if (name.empty()) return false;
-    const std::shared_ptr<Engine::IResourceManager> resources = Engine::System::GetResourceManager();
-    return resources && resources->GetImagePtr(name) != nullptr;
-}
-
-}  // namespace
 
 bool TMenuControl::HasCheckState() const {
-    return IsKnownImage(mNormalImage) && IsKnownImage(mCheckedImage);
+    return FindKnownImage(mNormalImage) != nullptr && FindKnownImage(mCheckedImage) != nullptr;
 }
 
 bool TMenuControl::IsEnabled() const {
