@@ -11,7 +11,7 @@ const std::string kTwoButtons =
     "<struct name='CreateButton' normal='IMAGE_CORNER' clip='Panel.Create'/>"
     "<struct name='ButtonTitle' normal='IMAGE_CORNER'/>";
 const std::string kTwoHosts =
-    "<clip name='Panel'><clip name='Delete' x='100' y='40'/><clip name='Create' x='300' y='40'/>"
+    "<clip name='Panel'><clip name='Delete' transx='100' transy='40'/><clip name='Create' transx='300' transy='40'/>"
     "</clip>";
 
 bool WidgetShown(const TMenuBase::ControlPtr& control) {
