@@ -1,9 +1,11 @@
 #include "game/shell/TextClips.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "foundation/Strings.h"
+#include "foundation/UnescapeText.h"
 #include "graphics/Font.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -20,14 +22,32 @@ namespace {
 
 const wchar_t kTrimSet[] = L" \t\r\n";
 
+bool IsShadowSuffix(const std::string& name, size_t start) {
+    static const std::vector<std::string> suffixes(std::begin(kShadowSuffixes),
+                                                   std::end(kShadowSuffixes));
+    const size_t length = name.size() - start;
+    for (const std::string& suffix : suffixes)
+        if (suffix.size() == length && name.compare(start, length, suffix) == 0) return true;
+    return false;
+}
+
+// The clip, then its shadow siblings. One pass over the parent's children
+// finds the same clips as a look-up per suffix (names are unique among
+// siblings), without building nine names on every write: the HUD writes
+// its texts every frame.
 template <class Write>
 void WriteWithSiblings(const std::shared_ptr<Clip>& clip, const Write& write) {
     write(clip);
     const std::shared_ptr<Clip> parent = clip->GetParent();
     if (!parent) return;
-    for (const char* suffix : kShadowSuffixes) {
-        const std::shared_ptr<Clip> sibling = parent->FindChild(clip->GetName() + suffix);
-        if (sibling) write(sibling);
+    const std::string& base = clip->GetName();
+    // Writing texts does not change the child list.
+    for (const std::shared_ptr<Clip>& sibling : parent->GetChildren()) {
+        if (!sibling || sibling == clip) continue;
+        const std::string& name = sibling->GetName();
+        if (name.size() > base.size() && name.compare(0, base.size(), base) == 0 &&
+            IsShadowSuffix(name, base.size()))
+            write(sibling);
     }
 }
 
@@ -41,8 +61,17 @@ std::shared_ptr<Clip> FindBelowRoot(const std::shared_ptr<Engine::Scene>& scene,
 }  // namespace
 
 void SetClipTextIfChanged(const std::shared_ptr<Clip>& clip, const std::wstring& text) {
-    const auto content = Engine::GetClipContentAs<TRenderableString>(clip);
-    if (content && content->GetText() != text) content->SetRawText(text);
+    if (!clip) return;
+    // Held once, cast without a second shared copy: the HUD calls this for
+    // ten clips every frame.
+    const std::shared_ptr<Engine::TClipContent> held = clip->GetContent();
+    auto* content = dynamic_cast<TRenderableString*>(held.get());
+    if (content == nullptr || content->GetText() == text) return;
+    // The content keeps the text unescaped: a text with escapes or double
+    // blanks would otherwise count as changed on every write.
+    std::wstring shown = text;
+    Engine::UnescapeText(shown);
+    if (content->GetText() != shown) content->SetRawText(text);
 }
 
 void SetClipTextKeyIfChanged(const std::shared_ptr<Clip>& clip, const std::string& key) {

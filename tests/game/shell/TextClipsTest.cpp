@@ -58,6 +58,13 @@ TEST_F(TextClipsTest, TheSameTextTwiceLaysNothingOutAgain) {
     EXPECT_FALSE(TextOf(name)->IsLayoutDirty());
     SetTextClip(name, L"Bob");
     EXPECT_TRUE(TextOf(name)->IsLayoutDirty());
+    // The content shows texts unescaped; the same escaped text is no change.
+    for (const wchar_t* escaped : {L"a  b", L"one\\ntwo"}) {
+        SetTextClip(name, escaped);
+        TextOf(name)->Relayout();
+        SetTextClip(name, escaped);
+        EXPECT_FALSE(TextOf(name)->IsLayoutDirty()) << escaped;
+    }
 }
 
 TEST(TextClipsByNameTest, SiblingsAreWrittenEvenWithoutATextOnTheNamedClip) {
