@@ -12,6 +12,9 @@
 #include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
 #include "scene/TTimeAnimation.h"
+#include "scene/ContentTestSupport.h"
+#include "graphics/Graphics.h"
+#include "graphics/ImageAnimInfo.h"
 
 namespace {
 
@@ -167,6 +170,69 @@ TEST(PlayOnceTest, AStillImageIsDoneAtOnce) {
     EXPECT_EQ(done, 1);
     PlayClipAnimationOnce(nullptr, [&] { ++done; });
     EXPECT_EQ(done, 2);
+}
+
+// Contents hold their images weakly; the renderer owns them in the game.
+std::vector<std::shared_ptr<Engine::Image>> gImages;
+
+std::shared_ptr<Clip> StripClip(const std::string& name, int cells) {
+    auto image = std::make_shared<Engine::Testing::ContentImage>(16 * cells, 16);
+    gImages.push_back(image);
+    image->MakeStrip(cells, 1, Engine::ImageAnimInfo::kLoop, 10);
+    auto clip = Clip::CreateNamed(name);
+    auto content = std::make_shared<TImageExRenderable>(image);
+    // Playing, as the scene loader leaves a strip.
+    content->SetStartCell(0);
+    clip->SetContent(content);
+    return clip;
+}
+
+TEST(PlayOnceTest, AnAnimationCallsBackOnceAtItsEnd) {
+    const auto clip = StripClip("Strip", 4);
+    const auto content = Engine::GetClipContentAs<TImageExRenderable>(clip);
+    ASSERT_TRUE(content->IsAnimated());
+    int done = 0;
+    PlayClipAnimationOnce(clip, [&] { ++done; });
+    EXPECT_EQ(done, 0);
+    // The end is noticed when the content draws.
+    Engine::Graphics graphics;
+    content->Draw(graphics, Engine::Transform2D());
+    EXPECT_EQ(done, 0);
+    for (int i = 0; i < 100; ++i) {
+        content->Update(0.05f);
+        content->Draw(graphics, Engine::Transform2D());
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(content->GetEndCallback());
+}
+
+TEST(ClipWalkTest, TheAnimatedSearchSkipsStillImages) {
+    auto root = Clip::CreateNamed("Root");
+    const auto still = StripClip("Still", 1);
+    const auto box = Clip::CreateNamed("Box");
+    const auto moving = StripClip("Moving", 3);
+    root->AddChild(still);
+    root->AddChild(box);
+    box->AddChild(moving);
+    EXPECT_EQ(FindClipWithContent(root, false), still);
+    EXPECT_EQ(FindClipWithContent(root, true), moving);
+
+    std::vector<std::string> walked;
+    WalkClipTreeContents(root, [&](const std::shared_ptr<Clip>& c) { walked.push_back(c->GetName()); });
+    EXPECT_EQ(walked, (std::vector<std::string>{"Still", "Moving"}));
+
+    PauseClipTree(root);
+    EXPECT_TRUE(Engine::GetClipContentAs<TImageExRenderable>(moving)->IsPaused());
+    EXPECT_FALSE(Engine::GetClipContentAs<TImageExRenderable>(still)->IsPaused());
+    RestartClipAnimation(moving);
+    EXPECT_FALSE(Engine::GetClipContentAs<TImageExRenderable>(moving)->IsPaused());
+
+    SetClipContentFlag(moving, false);
+    EXPECT_FALSE(moving->IsVisible());
+    EXPECT_FALSE(Engine::GetClipContentAs<TImageExRenderable>(moving)->IsShown());
+
+    RemoveAllChildClips(root);
+    EXPECT_EQ(root->GetChildCount(), 0);
 }
 
 TEST(PivotTimelineTest, OnlyAPivotWrapperLeadsToATimeline) {
