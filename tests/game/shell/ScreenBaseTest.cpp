@@ -1,7 +1,10 @@
 // The screen base: the life cycle of a screen file, its control list, and
 // its control widgets' visibility beside the screen in the widget manager.
 #include "ScreenTestSupport.h"
+#include <cstdio>
+
 #include "graphics/Graphics.h"
+#include "scene/ContentTestSupport.h"
 
 namespace ScreenTest {
 namespace {
@@ -155,6 +158,74 @@ TEST_F(ScreenBaseTest, MissingOrBrokenFilesLeaveUsableScreensWithoutControls) {
         screen->OnButtonEnter(1);
         screen->OnButtonLeave(1);
     }
+}
+
+TEST_F(ScreenBaseTest, NamedControlsTakeTheirNameFromTheVariable) {
+    Open(kTwoHosts, kTwoButtons);
+    Engine::sVar variable;
+    variable.mFields = std::make_shared<Engine::sVar::FieldList>(
+        Engine::sVar::FieldList{{"name", "Named"}, {"normal", "IMAGE_BORDER"}});
+    const auto named = screen->ParseNamedControl(variable);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->mName, "Named");
+    EXPECT_EQ(named->mId, 3);
+    variable.mFields->front().second.clear();
+    EXPECT_FALSE(screen->ParseNamedControl(variable));
+}
+
+// Records what the overlay draws.
+class SpyGraphics : public Engine::Graphics {
+public:
+    void OutlineRect(float x, float y, float width, float height, uint32_t color) override {
+        calls.push_back(Format("rect %g,%g %gx%g", x, y, width, height) + Hex(color));
+    }
+    void DrawLineSegment(float x1, float y1, float x2, float y2, uint32_t color) override {
+        calls.push_back(Format("line %g,%g %g,%g", x1, y1, x2, y2) + Hex(color));
+    }
+    void DrawText(const std::wstring& text, float x, float y, int,
+                  const Engine::Transform2D*) override {
+        texts.push_back(Format("%ls %g,%g", text.c_str(), x, y) + Hex(mColor.ToPackedArgb()));
+    }
+    static std::string Hex(uint32_t color) { return Format(" %08X", color); }
+    template <class... Args>
+    static std::string Format(const char* format, Args... args) {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, format, args...);
+        return buffer;
+    }
+    std::vector<std::string> calls;
+    std::vector<std::string> texts;
+};
+
+// Hands out a font with fixed metrics as the default font.
+class FontResources : public Engine::Testing::ImageResources {
+public:
+    Engine::Font* GetDefaultFont() override { return &font; }
+    Engine::Testing::GridFont font;
+};
+
+TEST_F(ScreenBaseTest, TheOverlayOutlinesVisibleControlsAndDrawsLinesAndTexts) {
+    Open(kTwoHosts, kTwoButtons);
+    screen->TickTimed(0.0f);
+    screen->GetControl("CreateButton")->SetVisible(false);
+    screen->GetDiagnosticLines().push_back({1.7f, 2.2f, 10.9f, -3.1f, Engine::Color(0xFFFF0000u)});
+    screen->GetDiagnosticTexts().push_back({100.0f, 50.0f, "ab\ncd", Engine::Color(0xFF00FF00u), 1 | 4});
+    screen->GetDiagnosticTexts().push_back({100.0f, 50.0f, "ab\n cd ", Engine::Color(0xFF0000FFu), 2 | 8});
+    screen->GetDiagnosticTexts().push_back({100.0f, 50.0f, "abc", Engine::Color(0xFF0000FFu), 0});
+    auto fonts = std::make_shared<FontResources>();
+    ScreenLocator drawing(fonts, zoom, input);
+    SpyGraphics graphics;
+    screen->DrawControls(graphics);
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"rect 96,36 8x8 FF000000",
+                                                        "line 1,2 10,-3 FFFF0000"}));
+    // Nine draws a line: eight black ones around, then the colour.
+    ASSERT_EQ(graphics.texts.size(), 5u * 9u);
+    EXPECT_EQ(graphics.texts[0], "ab 98.32,56.32 FF000000");
+    EXPECT_EQ(graphics.texts[8], "ab 100,58 FF00FF00");
+    EXPECT_EQ(graphics.texts[17], "cd 100,78 FF00FF00");
+    EXPECT_EQ(graphics.texts[26], "ab 80,18 FF0000FF");
+    EXPECT_EQ(graphics.texts[35], "cd 80,38 FF0000FF");
+    EXPECT_EQ(graphics.texts[44], "abc 85,48 FF0000FF");
 }
 
 }  // namespace
