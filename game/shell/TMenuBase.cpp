@@ -29,6 +29,13 @@ TMenuBase::TMenuBase() = default;
 
 TMenuBase::~TMenuBase() {
     mDragControl.reset();
+    // A control someone still holds must not report to a screen that is gone.
+    for (const ControlPtr& control : mControls) {
+        if (!control->mWidget) continue;
+        control->mWidget->SetListener(nullptr);
+        if (Engine::WidgetContainer* parent = control->mWidget->GetParent())
+            parent->DetachChild(control->mWidget.get());
+    }
     mControls.clear();
     mScene.reset();
 }

@@ -116,8 +116,10 @@ public:
                          const std::string& screenFile, int32_t flags, TScreenFactory factory);
     static const MenuEntry* FindEntryById(int32_t id);
     static const MenuEntry* FindEntryByName(const std::string& name);
-    // Also answers IsKeptOnSwitch: false for an id that is not registered.
+    // False for an id that is not registered.
     static bool IsTransient(int32_t id);
+    // The same operation under the name other parts of the game use.
+    static bool IsKeptOnSwitch(int32_t id) { return IsTransient(id); }
     static bool IsGameScreenId(int32_t id);
     // The registry name of the id; empty when not registered.
     static std::string GetEntryName(int32_t id);

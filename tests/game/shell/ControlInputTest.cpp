@@ -246,5 +246,15 @@ TEST_F(ControlInputTest, AClosedScreenWithAPendingStateIsReleased) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(ControlInputTest, AControlHeldPastItsScreenNoLongerReportsToIt) {
+    const auto kept = Control("OkButton");
+    hooked.reset();
+    screen.reset();
+    EXPECT_EQ(kept->mWidget->GetListener(), nullptr);
+    EXPECT_EQ(kept->mWidget->GetWidgetManager(), nullptr);
+    Down(100, 40);
+    Up(100, 40);
+}
+
 }  // namespace
 }  // namespace ScreenTest
