@@ -90,6 +90,7 @@ public:
     bool IsShownDown() const { return mShownDown; }
     // The button draws nothing.
     void SetHiddenDrawing(bool hidden) { mHiddenDrawing = hidden; }
+    bool IsHiddenDrawing() const { return mHiddenDrawing; }
     // No bevel and no background in the imageless style.
     void SetNoFrame(bool noFrame) { mNoFrame = noFrame; }
     void SetImageFiltering(bool linear) { mLinearFiltering = linear; }

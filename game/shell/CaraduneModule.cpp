@@ -10,7 +10,7 @@ namespace {
 // The screen classes register their factories later; the descriptor's
 // factories find them by id when called.
 TScreenFactory ScreenOf(int32_t id) {
-    return [id](const std::shared_ptr<TApplication>& application, const std::string& screenFile) {
+    return [id](const std::shared_ptr<IGameApplication>& application, const std::string& screenFile) {
         return CreateGameScreen(id, application, screenFile);
     };
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 class IGameApplication;
-class TApplication;
 class TMenuBase;
 class TProfile;
 
@@ -22,8 +21,9 @@ struct TextTableEntry {
     int32_t mFlags = 0;
 };
 
+// The application is the game's TApplication, seen through its interface.
 using TScreenFactory = std::function<std::shared_ptr<TMenuBase>(
-    const std::shared_ptr<TApplication>&, const std::string&)>;
+    const std::shared_ptr<IGameApplication>&, const std::string&)>;
 
 // One screen of the module; the kind becomes the screen registry's flag bits.
 struct ScreenDescriptor {

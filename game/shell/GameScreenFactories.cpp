@@ -17,7 +17,7 @@ void RegisterGameScreenFactory(int32_t id, TScreenFactory factory) {
 }
 
 std::shared_ptr<TMenuBase> CreateGameScreen(int32_t id,
-                                            const std::shared_ptr<TApplication>& application,
+                                            const std::shared_ptr<IGameApplication>& application,
                                             const std::string& screenFile) {
     const auto found = Factories().find(id);
     if (found == Factories().end() || !found->second) return nullptr;

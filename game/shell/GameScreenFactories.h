@@ -22,5 +22,5 @@ struct EModuleScreen {
 void RegisterGameScreenFactory(int32_t id, TScreenFactory factory);
 // The screen made by the id's factory; empty when no factory is registered.
 std::shared_ptr<TMenuBase> CreateGameScreen(int32_t id,
-                                            const std::shared_ptr<TApplication>& application,
+                                            const std::shared_ptr<IGameApplication>& application,
                                             const std::string& screenFile);

@@ -1,10 +1,16 @@
 #pragma once
-// What the game shell's profiles, profile list, trophies and content lookups
-// need of the game application. The application implements it; its text
-// operations are the application base's own.
+// What the game shell's profiles, profile list, trophies, content lookups
+// and screens need of the game application. The application implements it;
+// its text and sound operations are the application base's own.
 #include <memory>
 #include <string>
 
+namespace Engine {
+class ScreenManager;
+class Widget;
+}  // namespace Engine
+
+class TMenuManager;
 class TProfileManager;
 class TTrophyManager;
 
@@ -28,4 +34,20 @@ public:
     virtual bool TryGetText(const std::string& id, std::wstring& text) = 0;
     // Reads a properties file into the text table.
     virtual bool LoadProperties(const std::string& fileName, bool reportErrors) = 0;
+
+    // The game screen that "ID_NEXT" stands for.
+    virtual int GetGameScreenId() = 0;
+    virtual void SetGameScreenId(int id) = 0;
+    // The current stage's pre-stage cutscene file; empty when none.
+    virtual std::string GetCutsceneFile() = 0;
+    // The exit request of "ID_CLOSE".
+    virtual void OnExitRequested() = 0;
+    // Shows or hides the screen when the framework's stack still holds it.
+    virtual void SetScreenShown(Engine::Widget* screen, bool shown) = 0;
+    // The framework's screen stack (the application base itself).
+    virtual Engine::ScreenManager* GetScreenManager() = 0;
+    // Empty before start and after stop.
+    virtual std::shared_ptr<TMenuManager> GetMenuManager() = 0;
+    // Finds the sound resource by name and plays it once.
+    virtual void PlaySoundNamedSimple(const std::string& name) = 0;
 };

@@ -91,7 +91,7 @@ TEST(GameModuleTest, ScreenFactoriesAreFoundWhenCalled) {
     EXPECT_FALSE(d.mScreens[2].mFactory(nullptr, "properties/menu/MenuBuyDialog.xml"));
     std::vector<std::pair<int, std::string>> calls;
     RegisterGameScreenFactory(EModuleScreen::ID_BUY_DIALOG,
-                              [&](const std::shared_ptr<TApplication>&, const std::string& file) {
+                              [&](const std::shared_ptr<IGameApplication>&, const std::string& file) {
                                   calls.push_back({EModuleScreen::ID_BUY_DIALOG, file});
                                   return std::shared_ptr<TMenuBase>();
                               });

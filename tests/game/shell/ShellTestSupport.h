@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScreenManager.h"
 #include "foundation/ProfileTestSupport.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/ProfileClock.h"
@@ -35,6 +36,22 @@ public:
         loaded.push_back({fileName, reportErrors});
         return true;
     }
+    int GetGameScreenId() override { return gameScreenId; }
+    void SetGameScreenId(int id) override { gameScreenId = id; }
+    std::string GetCutsceneFile() override { return cutsceneFile; }
+    void OnExitRequested() override { ++exitRequests; }
+    // As the application does: only a screen the framework still holds.
+    void SetScreenShown(Engine::Widget* screen, bool shown) override {
+        if (screens == nullptr) return;
+        for (const Engine::ScreenHandle& held : screens->GetScreenStack()) {
+            if (held.get() != screen) continue;
+            held->SetShown(shown);
+            return;
+        }
+    }
+    Engine::ScreenManager* GetScreenManager() override { return screens; }
+    std::shared_ptr<TMenuManager> GetMenuManager() override { return menus; }
+    void PlaySoundNamedSimple(const std::string& name) override { sounds.push_back(name); }
 
     bool endless = false;
     int level = 1;
@@ -44,6 +61,12 @@ public:
     std::shared_ptr<TProfileManager> profiles;
     std::map<std::string, std::wstring> texts;
     std::vector<std::pair<std::string, bool>> loaded;
+    int gameScreenId = 0;
+    std::string cutsceneFile;
+    int exitRequests = 0;
+    Engine::ScreenManager* screens = nullptr;
+    std::shared_ptr<TMenuManager> menus;
+    std::vector<std::string> sounds;
 };
 
 // A user data folder, the framework's store with its settings loaded, the

@@ -1,0 +1,1 @@
+engine_fuzz(screen_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScreenFileFuzz.cpp LINKS game_shell)
