@@ -73,6 +73,8 @@ public:
     virtual ClipPtr FindChild(const std::string& path) const;
     virtual std::shared_ptr<TRenderable> GetRenderable() const;
     virtual std::shared_ptr<TClipContent> GetContent() const;
+    // The content without a shared copy, for per-frame checks; null when none.
+    TClipContent* GetContentPointer() const { return mContent.get(); }
     virtual const std::string& GetName() const;
     // The owning pointer; a fresh default transform, never empty, for a
     // clip that no shared pointer owns.

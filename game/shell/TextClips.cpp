@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/Strings.h"
@@ -22,13 +24,28 @@ namespace {
 
 const wchar_t kTrimSet[] = L" \t\r\n";
 
+// Short names compared in line: the HUD checks every sibling each frame.
+bool SameChars(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// Every suffix is "Shadow" followed by one of these sides.
 bool IsShadowSuffix(const std::string& name, size_t start) {
-    static const std::vector<std::string> suffixes(std::begin(kShadowSuffixes),
-                                                   std::end(kShadowSuffixes));
-    const size_t length = name.size() - start;
-    for (const std::string& suffix : suffixes)
-        if (suffix.size() == length && name.compare(start, length, suffix) == 0) return true;
+    static const std::string_view kSides[] = {"",           "Left",     "Right",
+                                              "Bottom",     "Top",      "LeftTop",
+                                              "LeftBottom", "RightTop", "RightBottom"};
+    const std::string_view rest = std::string_view(name).substr(start);
+    if (rest.size() < 6 || !SameChars(rest.substr(0, 6), "Shadow")) return false;
+    const std::string_view side = rest.substr(6);
+    for (const std::string_view candidate : kSides)
+        if (SameChars(candidate, side)) return true;
     return false;
+}
+
+TRenderableString* AsRenderableString(Engine::TClipContent* content) {
+    if (content == nullptr) return nullptr;
+    if (typeid(*content) == typeid(TRenderableString)) return static_cast<TRenderableString*>(content);
+    return dynamic_cast<TRenderableString*>(content);
 }
 
 // The clip, then its shadow siblings. One pass over the parent's children
@@ -45,8 +62,8 @@ void WriteWithSiblings(const std::shared_ptr<Clip>& clip, const Write& write) {
     for (const std::shared_ptr<Clip>& sibling : parent->GetChildren()) {
         if (!sibling || sibling == clip) continue;
         const std::string& name = sibling->GetName();
-        if (name.size() > base.size() && name.compare(0, base.size(), base) == 0 &&
-            IsShadowSuffix(name, base.size()))
+        if (name.size() > base.size() && IsShadowSuffix(name, base.size()) &&
+            std::equal(base.begin(), base.end(), name.begin()))
             write(sibling);
     }
 }
@@ -62,10 +79,9 @@ std::shared_ptr<Clip> FindBelowRoot(const std::shared_ptr<Engine::Scene>& scene,
 
 void SetClipTextIfChanged(const std::shared_ptr<Clip>& clip, const std::wstring& text) {
     if (!clip) return;
-    // Held once, cast without a second shared copy: the HUD calls this for
-    // ten clips every frame.
-    const std::shared_ptr<Engine::TClipContent> held = clip->GetContent();
-    auto* content = dynamic_cast<TRenderableString*>(held.get());
+    // No shared copy and, for a plain text content, no full cast: the HUD
+    // calls this for ten clips every frame.
+    TRenderableString* content = AsRenderableString(clip->GetContentPointer());
     if (content == nullptr || content->GetText() == text) return;
     // The content keeps the text unescaped: a text with escapes or double
     // blanks would otherwise count as changed on every write.
@@ -82,7 +98,7 @@ void SetClipTextKeyIfChanged(const std::shared_ptr<Clip>& clip, const std::strin
 }
 
 void SetTextClip(const std::shared_ptr<Clip>& clip, const std::wstring& text) {
-    if (!Engine::GetClipContentAs<TRenderableString>(clip)) return;
+    if (!clip || !AsRenderableString(clip->GetContentPointer())) return;
     WriteWithSiblings(clip, [&text](const std::shared_ptr<Clip>& c) { SetClipTextIfChanged(c, text); });
 }
 
