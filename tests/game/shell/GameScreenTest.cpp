@@ -179,6 +179,43 @@ TEST_F(GameScreenTest, AClipSystemRunsOncePerFrameAndTheManagerRunsItsCopy) {
     EXPECT_EQ(instancedDraws(), 2);
 }
 
+// A widget over the screen that fills its rectangle.
+class Cover : public Engine::Widget {
+public:
+    void Render(Engine::Graphics& g) override {
+        g.SetDrawColor(Engine::Color(0x12, 0x34, 0x56, 0xFF));
+        g.FillRectangle(0.0f, 0.0f, 20.0f, 20.0f);
+    }
+};
+
+TEST_F(GameScreenTest, ParticlesAreDrawnInTheOverlayPassAfterTheWidgets) {
+    const auto game = OpenGame();
+    LoadLevel(game, "<clip name='Fx'/>");
+    ASSERT_TRUE(ParticleClip(game, "_root.Fx"));
+    game->SpawnSceneParticles("Fx", 10.0f, 10.0f);
+    game->TickTimed(ParticleSystem::kStep);
+    Cover cover;
+    game->Place(0.0f, 0.0f, 256, 192);
+    cover.Place(0.0f, 0.0f, 20, 20);
+    widgets->AttachChild(&cover);
+
+    auto spy = std::make_shared<Engine::Testing::SpyRenderer>();
+    {
+        SpyScope scope(spy);
+        Engine::Graphics g;
+        widgets->FlagTreeForRedraw();
+        widgets->DrawWidgets(g);
+    }
+    widgets->DetachChild(&cover);
+    std::vector<std::string> order;
+    for (const std::string& call : spy->calls) {
+        if (call.rfind("DrawImageInstances", 0) == 0) order.push_back("particles");
+        if (call.find("0xFF123456") != std::string::npos) order.push_back("cover");
+    }
+    // The clip's system with the scene, the cover, then the manager's copy.
+    EXPECT_EQ(order, (std::vector<std::string>{"particles", "cover", "particles"}));
+}
+
 TEST_F(GameScreenTest, AFullManagerRefusesMoreSystems) {
     const auto game = OpenGame();
     for (int i = 0; i < Particles::ParticleManager::kMaxSystems + 3; ++i)
@@ -231,6 +268,44 @@ TEST_F(GameScreenEscapeTest, EscapeOpensTheInGameMenuOnlyWhenAllowed) {
     Frame();
     EXPECT_EQ(ManagerStack(), "CURAVEL_GAME#1 [IN_GAME#1]");
     RegisterGameScreenFactory(EModuleScreen::ID_CURAVEL_GAME, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class GameScreenProfileTest : public ShellTest::ShellProfileTest {
+protected:
+    // The stored value of the first profile's key; "<none>" when absent.
+    std::wstring Stored(const std::string& key) const {
+        std::shared_ptr<Engine::PlayerProfile> profile;
+        Engine::ProfileManager reader(1);
+        std::wstring value = L"<none>";
+        if (reader.LoadProfile(profile, "Profile_01") && profile)
+            profile->GetWString(key, &value, L"<none>");
+        return value;
+    }
+};
+
+TEST_F(GameScreenProfileTest, AGoneGameScreenSavesThePlayer) {
+    auto list = TProfileManager::Create(application_, &TCuravelProfile::Create);
+    application_->profiles = list;
+    ASSERT_TRUE(list->CreateProfile(L"Ann"));
+    list->GetCurrentProfile()->SetInt("Marker", 7);
+    std::shared_ptr<TMenuBase> game = TGameBase::Create(application_, "");
+    ASSERT_EQ(Stored("Marker"), L"<none>");
+    game.reset();
+    EXPECT_EQ(Stored("Marker"), L"7");
+
+    // Without a profile list, or after the application, it saves nothing.
+    list->GetCurrentProfile()->SetInt("Marker", 8);
+    game = TGameBase::Create(application_, "");
+    application_->profiles.reset();
+    game.reset();
+    game = TGameBase::Create(application_, "");
+    application_.reset();
+    game.reset();
+    EXPECT_EQ(Stored("Marker"), L"7");
 }
 
 }  // namespace
