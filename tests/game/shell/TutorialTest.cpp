@@ -419,4 +419,61 @@ TEST_F(TutorialTest, ANewPlayerIsAskedOnceAndTheAnswerHoldsForEveryTutorial) {
     }
 }
 
+TEST_F(TutorialTest, ClipsOutsideTheScenesGroupsAreLeftOut) {
+    const std::string steps = "<clip name='A' group='10'><clip name='Next'/></clip>"
+                              "<clip name='B' group='01'><clip name='Next'/></clip>";
+    Open(kHosts + "<clip name='Tutorial'>" + steps + "</clip>", kButtons);
+    game->screen = screen;
+    screen->GetScene()->SetGroupMask(1);
+    tutorial = TTutorial::Create(game, "", nullptr, nullptr);
+    ASSERT_TRUE(tutorial);
+    ASSERT_EQ(tutorial->GetSteps().size(), 1u);
+    EXPECT_EQ(tutorial->GetSteps()[0]->mName, "B");
+
+    Open(kHosts + "<clip name='Tutorial' group='10'>" + steps + "</clip>", kButtons);
+    game->screen = screen;
+    screen->GetScene()->SetGroupMask(1);
+    EXPECT_FALSE(TTutorial::Create(game, "", nullptr, nullptr));
+}
+
+TEST_F(TutorialTest, ButtonsAreRaisedOverTheirSiblings) {
+    ASSERT_TRUE(Make());
+    Engine::Widget other;
+    widgets->AttachChild(&other);
+    tutorial->NextStep(nullptr);
+    const auto& children = widgets->GetChildren();
+    ASSERT_GE(children.size(), 3u);
+    const auto top = std::prev(children.end());
+    EXPECT_EQ(&**top, screen->GetControl("TutorialSkipButton")->mWidget.get());
+    EXPECT_EQ(&**std::prev(top), screen->GetControl("TutorialNextButton")->mWidget.get());
+    widgets->DetachChild(&other);
+}
+
+TEST_F(TutorialTest, ANamedTutorialIsAskedAboutByItsName) {
+    NewPlayer();
+    Player()->SetAllTutorialsFlags(false, false);
+    Open(kHosts + kTutorial, kButtons);
+    game->screen = screen;
+    tutorial = TTutorial::Create(game, "Clinic", nullptr, nullptr);
+    ASSERT_TRUE(tutorial);
+    tutorial->NextStep(nullptr);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->mId, "Clinic");
+    dialogs[0]->Answer(true);
+    dialogs[0]->mTutorial.reset();
+    EXPECT_EQ(Shown(), StepList{"Intro"});
+    EXPECT_TRUE(Player()->GetTutorialAsked("Clinic"));
+
+    // Answered once: the next start of that tutorial asks nothing.
+    tutorial = TTutorial::Create(game, "Clinic", nullptr, nullptr);
+    tutorial->NextStep(nullptr);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(Shown(), StepList{"Intro"});
+    // Another name is asked about on its own.
+    tutorial = TTutorial::Create(game, "Shop", nullptr, nullptr);
+    tutorial->NextStep(nullptr);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_FALSE(tutorial->HasCurrentStep());
+}
+
 }  // namespace
