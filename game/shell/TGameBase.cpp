@@ -78,7 +78,8 @@ void TGameBase::RenderOverlay(Engine::Graphics& g) {
 void TGameBase::OnKeyDown(int key) {
     if (key != kEscapeKey) return;
     const std::shared_ptr<IGameApplication> application = GetApplication();
-    const std::shared_ptr<TMenuManager> menus = application ? application->GetMenuManager() : nullptr;
+    const std::shared_ptr<TMenuManager> menus =
+        application ? application->GetMenuManager() : nullptr;
     if (menus && menus->IsEscapeEnabled()) menus->ShowDialog(EMenuId::ID_IN_GAME);
 }
 
@@ -90,7 +91,8 @@ void TGameBase::PlaySound(const std::string& name) {
 void TGameBase::FireClipParticles(const std::shared_ptr<Engine::Scene>& scene,
                                   const std::string& clipPath) {
     if (!scene) return;
-    const auto controller = Engine::GetNamedClipContent<Engine::TParticleControler>(scene, clipPath);
+    const auto controller =
+        Engine::GetNamedClipContent<Engine::TParticleControler>(scene, clipPath);
     if (controller && controller->GetParticleSystem()) controller->GetParticleSystem()->Fire();
 }
 
@@ -98,8 +100,8 @@ void TGameBase::FireSceneParticles(const std::string& clipPath) {
     FireClipParticles(GetScene(), clipPath);
 }
 
-void TGameBase::SpawnParticles(const std::shared_ptr<Engine::Scene>& scene,
-                               const std::string& name, float x, float y) {
+void TGameBase::SpawnParticles(const std::shared_ptr<Engine::Scene>& scene, const std::string& name,
+                               float x, float y) {
     std::shared_ptr<Particles::ParticleSystem> found;
     if (scene) {
         if (const std::shared_ptr<Engine::Clip> root = scene->GetRootClip())

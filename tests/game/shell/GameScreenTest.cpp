@@ -16,8 +16,8 @@
 #include "game/shell/TProfile.h"
 #include "game/shell/TProfileManager.h"
 #include "graphics/Graphics.h"
-#include "graphics/SpyRenderers.h"
 #include "graphics/GraphicsServices.h"
+#include "graphics/SpyRenderers.h"
 #include "resources/particles/ParticleManager.h"
 #include "resources/particles/ParticleSystem.h"
 #include "scene/TParticleControler.h"
@@ -124,11 +124,11 @@ TEST_F(GameScreenTest, SpawnFindsAClipThenAResourceElseNothing) {
         bool spawned;
     };
     const Case cases[] = {
-        {"Fx", true},             // a child path of the root
-        {"_root.Fx", true},       // a scene-wide path
-        {"PARTICLE_FX", true},    // a particle resource id
-        {"Plain", false},         // a clip without a particle controller
-        {"_root.Missing", false}, // neither clip nor resource
+        {"Fx", true},              // a child path of the root
+        {"_root.Fx", true},        // a scene-wide path
+        {"PARTICLE_FX", true},     // a particle resource id
+        {"Plain", false},          // a clip without a particle controller
+        {"_root.Missing", false},  // neither clip nor resource
         {"", false},
     };
     for (const Case& c : cases) {
@@ -228,8 +228,9 @@ TEST_F(GameScreenTest, FireClipParticlesFiresOnlyAControllersSystem) {
     LoadLevel(game, "<clip name='Fx'/><clip name='Plain'/><clip name='Empty'/>");
     const auto system = ParticleClip(game, "_root.Fx", false);
     ASSERT_TRUE(system);
-    game->GetScene()->FindClip("_root.Empty")->SetContent(
-        std::make_shared<Engine::TParticleControler>(nullptr, true));
+    game->GetScene()
+        ->FindClip("_root.Empty")
+        ->SetContent(std::make_shared<Engine::TParticleControler>(nullptr, true));
     ASSERT_EQ(system->GetAge(), -2.0f);
     for (const std::string path : {"_root.Plain", "_root.Empty", "_root.Missing", ""})
         game->FireSceneParticles(path);

@@ -268,9 +268,10 @@ TEST_F(TutorialTest, AutoNextThatIsNotANumberCountsAsAbsent) {
     } cases[] = {{"2.5", 2.5f}, {"abc", -1.0f}, {"2.5s", -1.0f}, {" 3", -1.0f}, {"-4", -4.0f}};
     for (const auto& c : cases) {
         // With a next clip, so the step is kept whatever its timer.
-        const std::string clips = "<clip name='Tutorial'><clip name='Step'><clip name='Next'/>"
-                                  "<clip name='AutoNext'><clip name='" +
-                                  c.value + "'/></clip></clip></clip>";
+        const std::string clips =
+            "<clip name='Tutorial'><clip name='Step'><clip name='Next'/>"
+            "<clip name='AutoNext'><clip name='" +
+            c.value + "'/></clip></clip></clip>";
         ASSERT_TRUE(Make(clips)) << c.value;
         EXPECT_FLOAT_EQ(tutorial->GetSteps()[0]->mAutoNext, c.expected) << c.value;
         tutorial->NextStep(nullptr);
@@ -289,7 +290,8 @@ TEST_F(TutorialTest, WithoutAProfileStepsRunInOrderToTheEnd) {
     // The next button stands on the step's next clip, over its siblings.
     ASSERT_TRUE(NextShown());
     EXPECT_TRUE(SkipShown());
-    const Engine::Vector2 at = screen->GetControl("TutorialNextButton")->GetClip()->GetWorldPositionV();
+    const Engine::Vector2 at =
+        screen->GetControl("TutorialNextButton")->GetClip()->GetWorldPositionV();
     EXPECT_FLOAT_EQ(at.x, 60.0f);
     EXPECT_FLOAT_EQ(at.y, 70.0f);
     EXPECT_EQ(tutorial->GetActiveStepAction(), "");
@@ -345,7 +347,9 @@ TEST_F(TutorialTest, AStaleTimerDoesNothing) {
         leave[i]();
         const int index = tutorial ? tutorial->GetCurrentIndex() : -1;
         Wait(1.5f);
-        if (tutorial) EXPECT_EQ(tutorial->GetCurrentIndex(), index) << i;
+        if (tutorial) {
+            EXPECT_EQ(tutorial->GetCurrentIndex(), index) << i;
+        }
         EXPECT_EQ(weak.expired(), !tutorial) << "the timer keeps no tutorial alive " << i;
         // Presses on a gone tutorial's buttons do nothing either.
         Press("TutorialNextButton");
@@ -420,8 +424,9 @@ TEST_F(TutorialTest, ANewPlayerIsAskedOnceAndTheAnswerHoldsForEveryTutorial) {
 }
 
 TEST_F(TutorialTest, ClipsOutsideTheScenesGroupsAreLeftOut) {
-    const std::string steps = "<clip name='A' group='10'><clip name='Next'/></clip>"
-                              "<clip name='B' group='01'><clip name='Next'/></clip>";
+    const std::string steps =
+        "<clip name='A' group='10'><clip name='Next'/></clip>"
+        "<clip name='B' group='01'><clip name='Next'/></clip>";
     Open(kHosts + "<clip name='Tutorial'>" + steps + "</clip>", kButtons);
     game->screen = screen;
     screen->GetScene()->SetGroupMask(1);
