@@ -11,7 +11,7 @@
 
 #include "game/world/TCuravelRequest.h"
 #include "game/world/TItem.h"
-#include "game/world/TRequestSource.h"
+#include "game/characters/TRequestSource.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Whoever shows a request (a customer); requests hold it weakly.
+// Whatever asks for requests: the characters.
 class TRequestSource {
 public:
     virtual ~TRequestSource() = default;
