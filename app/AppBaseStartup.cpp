@@ -49,8 +49,11 @@ void ExitWithStartupError(const std::string& message) {
 void LoadResourceManifestOrExit(const std::string& fileName) {
     const std::shared_ptr<IResourceManager> resources = System::GetResourceManager();
     if (!resources) return;
-    if (!resources->ParseManifest(fileName))
-        ExitWithStartupError("Failed to load resource manifest: " + fileName);
+    if (resources->ParseManifest(fileName)) return;
+    // The manager's own text says what is wrong; the file name stands in
+    // only when it keeps none.
+    const std::string error = resources->GetLastError();
+    ExitWithStartupError(error.empty() ? "Failed to load resource manifest: " + fileName : error);
 }
 
 bool AppBase::ParseArguments(int argc, char** argv) {

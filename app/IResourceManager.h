@@ -33,6 +33,8 @@ public:
     virtual bool LoadNextResource() = 0;
     // Whether the last group load failed.
     virtual bool IsLoadFailed() = 0;
+    // The calling thread's last error text; empty when there is none.
+    virtual std::string GetLastError() { return std::string(); }
     // The image of that id, loaded on first use; empty when the id is empty
     // or the image cannot be loaded.
     virtual std::shared_ptr<Image> GetImage(const std::string& id, int loadFlag) = 0;

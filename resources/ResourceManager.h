@@ -100,7 +100,7 @@ public:
     // Manifests and errors.
     bool ParseManifest(const std::string& path) override;
     // The calling thread's error text and failure flag.
-    std::string GetLastError();
+    std::string GetLastError() override;
     bool IsLoadFailed() override;
     virtual bool ParseBaseResource(XMLItem& element, BaseRes* record);
     virtual bool ParseSoundResource(XMLItem& element);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game in Release, with its sample data (data/ drawn and packed
-# into build/release/gamedata: "game.ini" and "Game.pak"), and starts it there.
+# into "game.ini" and "Game.pak", which the build puts beside the program in
+# build/release/game), and starts it there.
 # Arguments pass through (-null_renderer, -gl, -dx9, -dx8).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,9 +12,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=
 cmake --build "$build" -j "$(nproc)"
 
 game="$build/game/Runstead"
-if [ ! -x "$game" ]; then
-  echo "run.sh: there is no game program yet: only the framework is built." >&2
-  exit 2
-fi
-cd "$build/gamedata"
+cd "$build/game"
 exec "$game" "$@"

@@ -33,15 +33,6 @@ bool IsEqualNoCase(const std::string& a, const char* b) {
     return true;
 }
 
-// Links only: anything that could name a file or a program is refused.
-bool HasLinkScheme(const std::string& url) {
-    const size_t colon = url.find(':');
-    if (colon == std::string::npos) return false;
-    const std::string scheme = url.substr(0, colon);
-    return IsEqualNoCase(scheme, "http") || IsEqualNoCase(scheme, "https") ||
-           IsEqualNoCase(scheme, "mailto");
-}
-
 bool SpawnOpener(const std::string& url) {
     std::string program;
     {
@@ -80,6 +71,14 @@ std::string HomeFolder() {
 }
 
 }  // namespace
+
+bool HasLinkScheme(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string scheme = url.substr(0, colon);
+    return IsEqualNoCase(scheme, "http") || IsEqualNoCase(scheme, "https") ||
+           IsEqualNoCase(scheme, "mailto");
+}
 
 HINSTANCE ShellExecuteA(HWND, const char* verb, const char* file, const char*, const char*, int) {
     auto result = [](intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };

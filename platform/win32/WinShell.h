@@ -14,6 +14,10 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SE_ERR_FNF = 2;
 constexpr int SE_ERR_NOASSOC = 31;
 
+// Links only: an http:, https: or mailto: scheme, in any letter case;
+// anything that could name a file or a program is refused.
+bool HasLinkScheme(const std::string& url);
+
 // Only the "open" verb (or none) on an http:, https: or mailto: link is
 // carried out: the link goes to the desktop's opener as one argument, with no
 // shell in between. Anything else is refused with SE_ERR_NOASSOC. The

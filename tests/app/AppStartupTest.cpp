@@ -117,6 +117,20 @@ TEST_F(AppStartupTest, AManifestThatCannotBeReadEndsTheProgramWithItsMessage) {
                 "Failed to load resource manifest: properties/broken.xml");
 }
 
+TEST_F(AppStartupTest, AManifestFailureShowsTheManagersOwnErrorText) {
+    class ExplainingResources : public LoaderResources {
+    public:
+        std::string GetLastError() override { return "ResourceManager::No path specified. on Line 3"; }
+    };
+    auto resources = std::make_shared<ExplainingResources>();
+    resources->manifestReadable = false;
+    locator_.SetResourceManager(resources);
+    TestAppBase& app = MakeApp();
+    app.manifestFiles = {"properties/broken.xml"};
+    EXPECT_EXIT(app.StartApplication(), ::testing::ExitedWithCode(1),
+                "No path specified\\. on Line 3");
+}
+
 TEST_F(AppStartupTest,
        TheSessionAddsTheWidgetAndApplicationListenersAndTheTapEffectOnTouchScreens) {
     for (const bool touch : {false, true}) {

@@ -1,0 +1,10 @@
+#pragma once
+// The services the game program runs with: what the service locator makes,
+// and the renderer modules it chooses from.
+#include "app/ServiceFactories.h"
+
+// Registers the Direct3D 9, Direct3D 8 and OpenGL modules (once) and answers
+// the locator's table: the game application, resource manager, sound manager,
+// music interface, cursor manager, input manager, main loop and the three
+// renderers' factories.
+Engine::ServiceFactories MakeGameServices();

@@ -1,0 +1,15 @@
+// The game program: the process's archive layer first (WinMain reads
+// "game.ini" through it), then the locator's services, then WinMain.
+#include "app/System.h"
+#include "foundation/PakInterface.h"
+#include "game/main/GameServices.h"
+#include "game/shell/WinMain.h"
+
+int main(int argc, char** argv) {
+    // Lives until the process ends: the locator's services release at exit.
+    static Engine::PakInterface pak;
+    SetProcessArguments(argc, argv);
+    Engine::System* system = Engine::System::GetInstance();
+    if (system != nullptr) system->SetFactories(MakeGameServices());
+    return WinMain(nullptr, nullptr, nullptr, 1);
+}

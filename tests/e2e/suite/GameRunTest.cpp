@@ -1,0 +1,246 @@
+// The real game program on the built sample data, as a child process: the
+// intro, a click to the main menu, a screenshot, a click on the exit button,
+// and what the run leaves in the user folder. Then the two ways start-up
+// fails: a broken manifest inside the archive and a "game.ini" naming
+// another module.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "e2e/runner/ChildSession.h"
+#include "foundation/PlayerProfile.h"
+#include "foundation/ProfileArchive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::ChildOptions;
+using E2e::ChildSession;
+using E2e::Milliseconds;
+
+// Generous: the sanitizer build starts slowly on a busy machine.
+constexpr Milliseconds kStart{90000};
+constexpr Milliseconds kStep{8000};
+constexpr int kAttempts = 5;
+
+// The placeholder art's colours (tools/datagen/Palette.h).
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+constexpr Rgb kIntroColour{30, 40, 96};
+constexpr Rgb kMainColour{38, 112, 92};
+constexpr Rgb kButtonColour{224, 160, 48};
+constexpr Rgb kButtonOverColour{248, 196, 88};
+// Where the screens' one button sits, in game (and window) pixels.
+const char kButtonClick[] = "click 512 560";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The value stored under a key in a profile file; "<none>" when absent.
+std::string StoredValue(const std::string& file, const std::string& key) {
+    const std::string first = "<first>" + key + "</first>";
+    const size_t at = file.find(first);
+    if (at == std::string::npos) return "<none>";
+    const size_t begin = file.find("<second>", at);
+    const size_t end = file.find("</second>", begin);
+    if (begin == std::string::npos || end == std::string::npos) return "<none>";
+    return file.substr(begin + 8, end - begin - 8);
+}
+
+std::string ProfileBytes(const std::wstring& name) {
+    Engine::PlayerProfile profile;
+    profile.SetName(name);
+    std::string bytes;
+    EXPECT_TRUE(Engine::ProfileArchive::Write(profile, bytes));
+    return bytes;
+}
+
+// A 24-bit bottom-up BMP as the screenshot writes it; false while it is
+// not complete.
+class Bitmap {
+public:
+    bool Load(const fs::path& path) {
+        mBytes = ReadBytes(path);
+        if (mBytes.size() < 54 || mBytes[0] != 'B' || mBytes[1] != 'M') return false;
+        mOffset = Word(10);
+        mWidth = static_cast<int32_t>(Word(18));
+        mHeight = static_cast<int32_t>(Word(22));
+        mRow = (static_cast<size_t>(mWidth) * 3 + 3) / 4 * 4;
+        return mWidth > 0 && mHeight > 0 &&
+               mBytes.size() >= mOffset + mRow * static_cast<size_t>(mHeight);
+    }
+    Rgb At(int x, int y) const {
+        const size_t at = mOffset + mRow * static_cast<size_t>(mHeight - 1 - y) + x * 3u;
+        return {Byte(at + 2), Byte(at + 1), Byte(at)};
+    }
+    int Width() const { return mWidth; }
+
+private:
+    int Byte(size_t at) const { return static_cast<unsigned char>(mBytes[at]); }
+    uint32_t Word(size_t at) const {
+        return Byte(at) | Byte(at + 1) << 8 | Byte(at + 2) << 16 | static_cast<uint32_t>(Byte(at + 3)) << 24;
+    }
+    std::string mBytes;
+    size_t mOffset = 0;
+    size_t mRow = 0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
+class GameRunTest : public ::testing::Test {
+protected:
+    fs::path UserFolder() const { return session.DataHome() / "Brisvane" / "Caradune"; }
+
+    ChildOptions Game(const fs::path& program = GAME_PROGRAM) const {
+        ChildOptions options;
+        options.program = program.string();
+        options.workingDirectory = program.parent_path();
+        // Mesa's offscreen EGL keeps allocations past its unloading at exit,
+        // which the leak checker cannot attribute; the unit suites check ours.
+        options.environment.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+        return options;
+    }
+
+    // Sends the line until the event is reported: input that arrives while
+    // the screen below is still being swapped is not lost for good.
+    bool SendUntil(const std::string& line, const std::string& event) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            session.Send(line);
+            if (session.WaitForEvent(event, kStep)) return true;
+            if (!session.Running()) return false;
+        }
+        return false;
+    }
+
+    // Asks for a screenshot until one showing the colour at (10, 10) is
+    // written whole.
+    bool ScreenshotShowing(Rgb colour, Bitmap& shot) {
+        const fs::path path = UserFolder() / "screenshot.bmp";
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+            session.Send("key ctrl+shift+s");
+            const auto until = std::chrono::steady_clock::now() + kStep;
+            while (std::chrono::steady_clock::now() < until && session.Running()) {
+                if (shot.Load(path) && shot.At(10, 10) == colour) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return false;
+    }
+
+    ChildSession session;
+};
+
+TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLog) {
+    const std::string log = "[  0:01.00]:  : an earlier session\n";
+    const std::string damaged = std::string("\x01\x02 not a profile \xff\xfe", 19);
+    WriteBytes(UserFolder() / "Profile_01.xml", ProfileBytes(L"Ada"));
+    WriteBytes(UserFolder() / "Profile_02.xml", damaged);
+    WriteBytes(UserFolder() / "GameplayLog.txt", log);
+
+    ASSERT_TRUE(session.Start(Game())) << session.Errors();
+    ASSERT_TRUE(session.WaitForEvent("MENU id=ID_INTRO;action=enter", kStart)) << session.Report();
+    // The first loading pass comes and goes over the intro.
+    ASSERT_TRUE(session.WaitForEvent("MENU id=ID_LOADING;action=leave", kStart)) << session.Report();
+
+    ASSERT_TRUE(SendUntil(kButtonClick, "MENU id=ID_MAIN;action=enter")) << session.Report();
+    Bitmap shot;
+    ASSERT_TRUE(ScreenshotShowing(kMainColour, shot)) << session.Report();
+    EXPECT_EQ(shot.Width(), 1024);
+    // The pointer rests on the button after the click: normal or hovered.
+    const Rgb button = shot.At(512, 560);
+    EXPECT_TRUE(button == kButtonColour || button == kButtonOverColour);
+    EXPECT_FALSE(shot.At(1000, 740) == kIntroColour);
+
+    for (int attempt = 0; attempt < kAttempts && session.Running(); ++attempt) {
+        session.Send(kButtonClick);
+        session.WaitForExit(kStep);
+    }
+    ASSERT_FALSE(session.Running()) << session.Report();
+    EXPECT_EQ(session.ExitCode(), 0) << session.Report();
+
+    // The settings: a clean stop, and the good profile is the last used one.
+    const std::string settings = ReadBytes(UserFolder() / "globalcfg.xml");
+    EXPECT_EQ(StoredValue(settings, "1.InProgress"), "0") << settings;
+    EXPECT_EQ(StoredValue(settings, "1.CurrentProfilePath"), "Profile_01") << settings;
+
+    // The save copied the application's settings into the profile.
+    Engine::PlayerProfile profile;
+    ASSERT_TRUE(Engine::ProfileArchive::ReadProfile(ReadBytes(UserFolder() / "Profile_01.xml"), profile));
+    EXPECT_EQ(profile.GetName(), L"Ada");
+    for (const char* key : {"MusicVolume", "SoundVolume", "UseGameCursors"})
+        EXPECT_TRUE(profile.HasValue(std::string("1.") + key) || profile.HasValue(key)) << key;
+
+    // The damaged file is set aside unchanged; the log was not touched.
+    EXPECT_FALSE(fs::exists(UserFolder() / "Profile_02.xml"));
+    EXPECT_EQ(ReadBytes(UserFolder() / "Profile_02.xml.unreadable"), damaged);
+    EXPECT_EQ(ReadBytes(UserFolder() / "GameplayLog.txt"), log);
+}
+
+// The program with its own archive: a copy of the built one's files with
+// the main manifest replaced, packed beside a link to the program.
+fs::path ProgramWithBrokenManifest(const fs::path& folder) {
+    const fs::path stage = folder / "stage";
+    fs::create_directories(folder);
+    fs::copy(DATA_STAGE, stage, fs::copy_options::recursive);
+    WriteBytes(stage / "properties" / "ResourceManifest.xml",
+               "<ResourceManifest><Resources id=\"Init\"><Image id=\"NOWHERE\"/></Resources>"
+               "</ResourceManifest>");
+    const fs::path program = folder / "program" / "Runstead";
+    fs::create_directories(program.parent_path());
+    std::error_code linked;
+    fs::create_hard_link(GAME_PROGRAM, program, linked);
+    if (linked) fs::copy_file(GAME_PROGRAM, program);
+    fs::copy_file(fs::path(GAME_PROGRAM).parent_path() / "game.ini",
+                  program.parent_path() / "game.ini");
+    const std::string pack = std::string("'") + PAKWRITER + "' '" + stage.string() + "' '" +
+                             (program.parent_path() / "Game.pak").string() + "' > /dev/null";
+    EXPECT_EQ(std::system(pack.c_str()), 0);
+    return program;
+}
+
+TEST_F(GameRunTest, StartUpFailuresEndWithOneAndAMessage) {
+    {
+        SCOPED_TRACE("a broken manifest in the archive");
+        ChildSession broken;
+        const fs::path program = ProgramWithBrokenManifest(broken.Folder() / "game");
+        ChildOptions options = Game(program);
+        ASSERT_TRUE(broken.Start(options)) << broken.Errors();
+        ASSERT_TRUE(broken.WaitForExit(kStart)) << broken.Report();
+        EXPECT_EQ(broken.ExitCode(), 1) << broken.Report();
+        // The manager's own error text, not only the file's name.
+        EXPECT_NE(broken.Errors().find("No path specified."), std::string::npos) << broken.Errors();
+    }
+    {
+        SCOPED_TRACE("game.ini naming another module");
+        ChildOptions options = Game();
+        options.workingDirectory = session.Folder() / "elsewhere";
+        WriteBytes(options.workingDirectory / "game.ini", "Elsewhere\r\n");
+        ASSERT_TRUE(session.Start(options)) << session.Errors();
+        ASSERT_TRUE(session.WaitForExit(kStart)) << session.Report();
+        EXPECT_EQ(session.ExitCode(), 1) << session.Report();
+        EXPECT_NE(
+            session.Errors().find("Game data files were corrupted. Please reinstall the game."),
+            std::string::npos)
+            << session.Errors();
+        EXPECT_TRUE(fs::is_empty(session.DataHome()));
+    }
+}
+
+}  // namespace
