@@ -1,0 +1,6 @@
+#pragma once
+// Whatever asks for requests: the characters.
+class TRequestSource {
+public:
+    virtual ~TRequestSource() = default;
+};

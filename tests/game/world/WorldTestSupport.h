@@ -1,0 +1,101 @@
+#pragma once
+// A level as the world objects and characters see it: a screen that only
+// holds the level scene, a game with the level's configuration store, its
+// command manager and its elevators, and a console capture for warnings.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/ConsolePrintf.h"
+#include "game/config/TConfig.h"
+#include "game/shell/IGame.h"
+#include "game/shell/TMenuBase.h"
+#include "game/world/TElevator.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/TCommandManager.h"
+
+namespace WorldTest {
+
+class SceneScreen : public TMenuBase {
+public:
+    std::shared_ptr<Engine::Scene> GetScene() const override { return scene; }
+    std::shared_ptr<Engine::Scene> scene;
+};
+
+class FakeGame : public IGame {
+public:
+    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
+    std::shared_ptr<TConfig> GetConfig() override { return config; }
+    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
+    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
+    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
+    std::shared_ptr<TElevator> GetObjectAt(int index) override {
+        const auto found = elevators.find(index);
+        return found == elevators.end() ? nullptr : found->second;
+    }
+    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
+    void DiscardObject(const std::shared_ptr<void>&) override {}
+    void ShowInGameMenu() override {}
+    void Restart() override {}
+    void AddPoints(int32_t) override {}
+    void AddHearts(int32_t) override {}
+    void OpenShop() override {}
+    void FinishStage() override {}
+
+    std::shared_ptr<SceneScreen> screen = std::make_shared<SceneScreen>();
+    std::shared_ptr<TConfig> config = std::make_shared<TConfig>();
+    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
+    std::map<int, std::shared_ptr<TElevator>> elevators;
+};
+
+// A scene file of tests/game/fixtures, read by the scene loader.
+inline std::shared_ptr<Engine::Scene> LoadFixture(const std::string& file) {
+    auto scene = Engine::Scene::Create();
+    const bool loaded = scene->Load(std::string(GAME_FIXTURE_DIR) + "/" + file);
+    EXPECT_TRUE(loaded) << file << ": " << scene->GetLastError();
+    return scene;
+}
+
+// The game over a scene: its variables make the configuration store, and
+// every "ElevatorShaft" symbol an elevator under its number.
+inline std::shared_ptr<FakeGame> MakeGame(const std::shared_ptr<Engine::Scene>& scene) {
+    auto game = std::make_shared<FakeGame>();
+    game->screen->scene = scene;
+    game->config->ReadVariables(scene->GetVariables());
+    for (const auto& symbol : scene->GetVariables()) {
+        if (symbol.first.compare(0, 13, "ElevatorShaft") != 0) continue;
+        auto elevator = TElevator::Create(symbol.first, game);
+        game->elevators[elevator->GetNumber()] = elevator;
+    }
+    return game;
+}
+
+// Collects debug-console lines while it lives.
+class ConsoleCapture : public Engine::IDebugConsole {
+public:
+    ConsoleCapture() = default;
+    void Send(const char* text, intptr_t level) override { lines.push_back({level, text}); }
+    int Warnings() const {
+        int count = 0;
+        for (const auto& line : lines) count += line.first == 3;
+        return count;
+    }
+    std::vector<std::pair<intptr_t, std::string>> lines;
+};
+
+class ConsoleScope {
+public:
+    ConsoleScope() : mPrevious(Engine::GetDebugConsole()) { Engine::SetDebugConsole(capture); }
+    ~ConsoleScope() { Engine::SetDebugConsole(mPrevious); }
+    std::shared_ptr<ConsoleCapture> capture = std::make_shared<ConsoleCapture>();
+
+private:
+    std::shared_ptr<Engine::IDebugConsole> mPrevious;
+};
+
+}  // namespace WorldTest
