@@ -23,25 +23,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-bool ParseGroupMask(const std::string& text, uint32_t& mask, uint32_t defaultMask) {
-    uint32_t result = 0;
-    int digits = 0;
-    for (auto at = text.rbegin(); at != text.rend() && digits < 32; ++at) {
-        const char c = *at;
-        if (c == '1') {
-            result |= 1u << digits;
-            ++digits;
-        } else if (c == '0') {
-            ++digits;
-        } else if (c != ' ' && c != '-') {
-            digits = 0;
-            break;
-        }
-    }
-    mask = digits > 0 ? result : defaultMask;
-    return digits > 0;
-}
-
 bool SplitParenthesis(const std::string& token, std::string& name, std::string& inner) {
     const size_t open = token.find('(');
     if (open == std::string::npos) {

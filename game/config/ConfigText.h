@@ -1,7 +1,6 @@
 #pragma once
 // Conversions of configuration texts. Whole-text conversions accept a text
 // only when all of it is the number: no blanks, nothing after the digits.
-#include <cstdint>
 #include <string>
 
 namespace ConfigText {
@@ -17,11 +16,6 @@ float ToFloat(const std::string& text);
 
 // True when `text` starts with `prefix`, case included.
 bool StartsWith(const std::string& text, const char* prefix);
-
-// A group mask: "0" and "1" read from the right, blanks and "-" skipped, at
-// most 32 digits. Any other character, or no digit at all, writes the
-// default and answers false.
-bool ParseGroupMask(const std::string& text, uint32_t& mask, uint32_t defaultMask);
 
 // Splits "text(inner)" at the first "(": `name` gets what precedes it and
 // `inner` the rest without its last character (normally the ")"). False,

@@ -16,15 +16,16 @@ public:
     virtual void Assign(const std::weak_ptr<TSet>& self, const std::vector<std::string>& names);
 
     // Show, or hide, every named clip the scene has; missing ones are skipped.
-    void Apply(const std::shared_ptr<TConfigHost>& game) override;
-    void Revert(const std::shared_ptr<TConfigHost>& game) override;
+    void Apply(const std::shared_ptr<IGame>& game) override;
+    void Revert(const std::shared_ptr<IGame>& game) override;
 
-    // The clip at `path` below the game's root clip; empty when missing.
-    static std::shared_ptr<Engine::Clip> FindClip(const std::shared_ptr<TConfigHost>& game,
+    // The clip at `path` below the root clip of the game screen's scene;
+    // empty when missing.
+    static std::shared_ptr<Engine::Clip> FindClip(const std::shared_ptr<IGame>& game,
                                                   const std::string& path);
 
     std::vector<std::string> mNames;
 
 private:
-    void ShowAll(const std::shared_ptr<TConfigHost>& game, bool visible) const;
+    void ShowAll(const std::shared_ptr<IGame>& game, bool visible) const;
 };

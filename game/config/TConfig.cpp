@@ -5,13 +5,14 @@
 #include "foundation/ConsolePrintf.h"
 #include "foundation/Strings.h"
 #include "game/config/ConfigText.h"
+#include "game/config/GameLinks.h"
 #include "game/config/TCharacterConfig.h"
-#include "game/config/TConfigHost.h"
 #include "game/config/TCustomerConfig.h"
 #include "game/config/TElevatorConfig.h"
 #include "game/config/TItemConfig.h"
 #include "game/config/TLevelConfig.h"
 #include "game/config/TRoomConfig.h"
+#include "game/shell/IGameApplication.h"
 #include "game/shell/TProfile.h"
 #include "game/shell/TProfileManager.h"
 #include "scene/sVar.h"
@@ -52,14 +53,13 @@ TConfig::~TConfig() {
     }
 }
 
-void TConfig::Load(const std::shared_ptr<TConfig>& self, const std::shared_ptr<TConfigHost>& game) {
+void TConfig::Load(const std::shared_ptr<TConfig>& self, const std::shared_ptr<IGame>& game) {
     mSelf = self;
     mGame = game;
-    if (game) {
-        if (const std::shared_ptr<Engine::Scene> scene = game->GetScene())
-            ReadVariables(scene->GetVariables());
-        mEndless = game->GetEndlessMode();
-    }
+    if (const std::shared_ptr<Engine::Scene> scene = GetGameScene(game))
+        ReadVariables(scene->GetVariables());
+    if (const std::shared_ptr<IGameApplication> application = GetGameApplication(game))
+        mEndless = application->GetEndlessMode();
     mLoaded = true;
     FinishLoading();
 }
@@ -198,9 +198,9 @@ std::shared_ptr<TBaseConfig> TConfig::GetCustomConfig(const std::string& name) c
 }
 
 std::shared_ptr<TLevelConfig> TConfig::GetLevelConfig() const {
-    const auto game = GetGame();
-    if (!game) return nullptr;
-    return Find(mLevels, Engine::StringPrintf("Level_%02d", game->GetCurrentStage()));
+    const std::shared_ptr<IGameApplication> application = GetGameApplication(GetGame());
+    if (!application) return nullptr;
+    return Find(mLevels, Engine::StringPrintf("Level_%02d", application->GetCurrentStage()));
 }
 
 std::string TConfig::GetProfileKey(const std::string& key, const TUpgradeConfig& upgrade) const {
@@ -208,15 +208,15 @@ std::string TConfig::GetProfileKey(const std::string& key, const TUpgradeConfig&
 }
 
 void TConfig::FinishLoading() {
-    const auto game = GetGame();
-    if (!game) return;
-    const std::shared_ptr<TProfileManager> profiles = game->GetProfileManager();
+    const std::shared_ptr<IGameApplication> application = GetGameApplication(GetGame());
+    if (!application) return;
+    const std::shared_ptr<TProfileManager> profiles = application->GetProfileManager();
     const std::shared_ptr<TProfile> profile = profiles ? profiles->GetCurrentProfile() : nullptr;
     // Without a player, levels keep their constructed value and nothing is
     // saved later.
     if (!profile) return;
     mProfileManager = profiles;
-    mLevelName = Engine::StringPrintf("Level_%02d", game->GetCurrentLevel());
+    mLevelName = Engine::StringPrintf("Level_%02d", application->GetCurrentLevel());
     if (mEndless) {
         for (const auto& upgrade : mUpgrades) upgrade.second->ResetLevel();
         profiles->SaveCurrentProfile();

@@ -12,7 +12,7 @@
 
 class TBaseConfig;
 class TCharacterConfig;
-class TConfigHost;
+class IGame;
 class TCustomerConfig;
 class TElevatorConfig;
 class TItemConfig;
@@ -32,10 +32,10 @@ public:
     // Writes the upgrade levels back when the store was loaded; never throws.
     virtual ~TConfig();
 
-    // Walks the game's scene variables, then reads the upgrade levels from
-    // the current profile. Called once; no exception leaves it.
-    virtual void Load(const std::shared_ptr<TConfig>& self,
-                      const std::shared_ptr<TConfigHost>& game);
+    // Walks the variables of the game screen's scene, then reads the upgrade
+    // levels from the application's current profile. Called once; no
+    // exception leaves it.
+    virtual void Load(const std::shared_ptr<TConfig>& self, const std::shared_ptr<IGame>& game);
 
     virtual bool IsCustomerName(const std::string& name) const;
     virtual std::shared_ptr<TCustomerConfig> CreateCustomerConfig(const std::string& name);
@@ -49,7 +49,7 @@ public:
     // conversion error is dropped with a warning naming the variable.
     void ReadVariables(const Engine::Scene::VariableTable& variables);
 
-    std::shared_ptr<TConfigHost> GetGame() const { return mGame.lock(); }
+    std::shared_ptr<IGame> GetGame() const { return mGame.lock(); }
     std::shared_ptr<TElevatorConfig> GetElevatorConfig(int index) const;
     std::shared_ptr<TCharacterConfig> GetCharacterConfig(const std::string& name) const;
     // Empty when the record of that name is no customer.
@@ -86,7 +86,7 @@ private:
     void FileUpgrade(const std::string& name, const std::shared_ptr<T>& record);
 
     std::weak_ptr<TConfig> mSelf;
-    std::weak_ptr<TConfigHost> mGame;
+    std::weak_ptr<IGame> mGame;
     std::weak_ptr<TProfileManager> mProfileManager;
     std::string mLevelName;
     std::map<int, std::shared_ptr<TElevatorConfig>> mElevators;

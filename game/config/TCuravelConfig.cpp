@@ -7,7 +7,7 @@
 
 using ConfigText::StartsWith;
 
-std::shared_ptr<TCuravelConfig> TCuravelConfig::Create(const std::shared_ptr<TConfigHost>& game) {
+std::shared_ptr<TCuravelConfig> TCuravelConfig::Create(const std::shared_ptr<IGame>& game) {
     auto store = std::make_shared<TCuravelConfig>();
     store->Load(store, game);
     return store;

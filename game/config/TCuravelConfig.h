@@ -6,7 +6,7 @@
 class TCuravelConfig : public TConfig {
 public:
     // A loaded store for the game's level scene.
-    static std::shared_ptr<TCuravelConfig> Create(const std::shared_ptr<TConfigHost>& game);
+    static std::shared_ptr<TCuravelConfig> Create(const std::shared_ptr<IGame>& game);
 
     bool IsCustomerName(const std::string& name) const override;
     std::shared_ptr<TCustomerConfig> CreateCustomerConfig(const std::string& name) override;

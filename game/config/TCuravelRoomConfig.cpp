@@ -1,6 +1,7 @@
 #include "game/config/TCuravelRoomConfig.h"
 
 #include "game/config/ConfigText.h"
+#include "game/shell/ClipHelpers.h"
 #include "scene/sVar.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool TCuravelRoomConfig::Load(const std::shared_ptr<Engine::sVar>& variable) {
     if (!variable) return false;
     std::string group;
     variable->GetString("Group", group, "");
-    ConfigText::ParseGroupMask(group, mGroupMask, 0xFFFFFFFFu);
+    ParseBitMask(group, mGroupMask, 0xFFFFFFFFu);
     if (!variable->GetString("Clip", mClip, "")) return false;
     variable->GetInt("Width", mWidth, 0);
     variable->GetInt("Height", mHeight, 0);

@@ -2,12 +2,12 @@
 
 #include "foundation/Strings.h"
 #include "game/config/ConfigText.h"
-#include "game/config/TConfigHost.h"
+#include "game/shell/IGameApplication.h"
 #include "scene/sVar.h"
 
 namespace {
 
-bool IsExpert(const std::shared_ptr<TConfigHost>& application) {
+bool IsExpert(const std::shared_ptr<IGameApplication>& application) {
     return application && application->IsExpertMode();
 }
 
@@ -51,14 +51,15 @@ bool TLevelConfig::Load(const std::shared_ptr<Engine::sVar>& variable) {
     return true;
 }
 
-float TLevelConfig::GetGoalPoints(const std::shared_ptr<TConfigHost>& application) const {
+float TLevelConfig::GetGoalPoints(const std::shared_ptr<IGameApplication>& application) const {
     return IsExpert(application) ? mHardGoalPoints : mGoalPoints;
 }
 
-float TLevelConfig::GetExpertPoints(const std::shared_ptr<TConfigHost>& application) const {
+float TLevelConfig::GetExpertPoints(const std::shared_ptr<IGameApplication>& application) const {
     return IsExpert(application) ? mHardExpertPoints : mExpertPoints;
 }
 
-float TLevelConfig::GetPatienceModifier(const std::shared_ptr<TConfigHost>& application) const {
+float TLevelConfig::GetPatienceModifier(
+    const std::shared_ptr<IGameApplication>& application) const {
     return IsExpert(application) ? mHardPatienceModifier : 0.0f;
 }

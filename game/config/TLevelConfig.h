@@ -7,7 +7,7 @@
 
 #include "game/config/TBaseConfig.h"
 
-class TConfigHost;
+class IGameApplication;
 
 class TLevelConfig : public TBaseConfig {
 public:
@@ -15,10 +15,10 @@ public:
     // number of tokens); a pair that does not convert is skipped whole.
     bool Load(const std::shared_ptr<Engine::sVar>& variable) override;
     // The hard values in expert mode, asked anew on every call.
-    virtual float GetGoalPoints(const std::shared_ptr<TConfigHost>& application) const;
-    virtual float GetExpertPoints(const std::shared_ptr<TConfigHost>& application) const;
+    virtual float GetGoalPoints(const std::shared_ptr<IGameApplication>& application) const;
+    virtual float GetExpertPoints(const std::shared_ptr<IGameApplication>& application) const;
     // A percentage; 0 outside expert mode.
-    virtual float GetPatienceModifier(const std::shared_ptr<TConfigHost>& application) const;
+    virtual float GetPatienceModifier(const std::shared_ptr<IGameApplication>& application) const;
 
     float mTime = 180.0f;
     float mGoalPoints = 5000.0f;

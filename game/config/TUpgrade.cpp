@@ -26,12 +26,12 @@ void TUpgrade::Init(const std::weak_ptr<TUpgrade>& self, int price, uint32_t gro
     mClipSet = clips;
 }
 
-void TUpgrade::Apply(const std::shared_ptr<TConfigHost>& game) {
+void TUpgrade::Apply(const std::shared_ptr<IGame>& game) {
     if (mValueSet) mValueSet->Apply(game);
     if (mClipSet) mClipSet->Apply(game);
 }
 
-void TUpgrade::Revert(const std::shared_ptr<TConfigHost>& game) {
+void TUpgrade::Revert(const std::shared_ptr<IGame>& game) {
     if (mValueSet) mValueSet->Revert(game);
     if (mClipSet) mClipSet->Revert(game);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-class TConfigHost;
+class IGame;
 class TClipSet;
 class TValueSet;
 
@@ -17,8 +17,8 @@ public:
                                             const std::shared_ptr<TClipSet>& clips);
     virtual ~TUpgrade() = default;
 
-    virtual void Apply(const std::shared_ptr<TConfigHost>& game);
-    virtual void Revert(const std::shared_ptr<TConfigHost>& game);
+    virtual void Apply(const std::shared_ptr<IGame>& game);
+    virtual void Revert(const std::shared_ptr<IGame>& game);
     virtual void Init(const std::weak_ptr<TUpgrade>& self, int price, uint32_t groupMask,
                       const std::string& title, const std::string& hint, const std::string& icon,
                       const std::shared_ptr<TValueSet>& values,

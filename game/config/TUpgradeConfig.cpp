@@ -3,11 +3,13 @@
 #include "foundation/ConsolePrintf.h"
 #include "foundation/Strings.h"
 #include "game/config/ConfigText.h"
+#include "game/config/GameLinks.h"
 #include "game/config/TClipSet.h"
 #include "game/config/TConfig.h"
-#include "game/config/TConfigHost.h"
 #include "game/config/TUpgrade.h"
 #include "game/config/TValueSet.h"
+#include "game/shell/ClipHelpers.h"
+#include "game/shell/IGame.h"
 #include "scene/Scene.h"
 #include "scene/sVar.h"
 
@@ -69,7 +71,7 @@ void TUpgradeConfig::ReadLevel(const std::string& entry) {
         else if (key == "clip")
             clips.push_back(value);
         else if (key == "group")
-            ConfigText::ParseGroupMask(value, groupMask, 0xFFFFFFFFu);
+            ParseBitMask(value, groupMask, 0xFFFFFFFFu);
         else if (key == "title")
             title = value;
         else if (key == "hint")
@@ -120,18 +122,18 @@ float TUpgradeConfig::FirstValueOfCurrentLevel() const {
     return values && !values->mValues.empty() ? values->mValues.front() : 1.0f;
 }
 
-void TUpgradeConfig::Apply(const std::shared_ptr<TConfigHost>& game) {
+void TUpgradeConfig::Apply(const std::shared_ptr<IGame>& game) {
     if (!game) return;
     for (const auto& level : mLevels) level->Revert(game);
     if (const auto current = GetCurrentUpgrade()) current->Apply(game);
 }
 
-bool TUpgradeConfig::IsAvailable(const std::shared_ptr<TConfigHost>& game) {
+bool TUpgradeConfig::IsAvailable(const std::shared_ptr<IGame>& game) {
     std::set<const TUpgradeConfig*> chain;
     return IsAvailable(game, chain);
 }
 
-bool TUpgradeConfig::IsAvailable(const std::shared_ptr<TConfigHost>& game,
+bool TUpgradeConfig::IsAvailable(const std::shared_ptr<IGame>& game,
                                  std::set<const TUpgradeConfig*>& chain) {
     if (!game) return false;
     const std::shared_ptr<TConfig> store = game->GetConfig();
@@ -149,7 +151,7 @@ bool TUpgradeConfig::IsAvailable(const std::shared_ptr<TConfigHost>& game,
             found->second->mCurrentLevel < 0)
             return false;
     }
-    const std::shared_ptr<Engine::Scene> scene = game->GetScene();
+    const std::shared_ptr<Engine::Scene> scene = GetGameScene(game);
     if (!scene) return false;
     const uint32_t sceneMask = scene->GetGroupMask();
     bool available = true;

@@ -8,7 +8,7 @@
 
 #include "game/config/TBaseConfig.h"
 
-class TConfigHost;
+class IGame;
 class TUpgrade;
 
 class TUpgradeConfig : public TBaseConfig {
@@ -32,11 +32,11 @@ public:
     std::shared_ptr<TUpgrade> GetCurrentUpgrade() const;
 
     // Hides the clips of every level, then shows those of the current one.
-    void Apply(const std::shared_ptr<TConfigHost>& game);
+    void Apply(const std::shared_ptr<IGame>& game);
     // Offered only when the dependency is available and bought, every clip
     // of every level exists, and every level is meant for the current stage.
     // A dependency cycle answers false with one warning.
-    bool IsAvailable(const std::shared_ptr<TConfigHost>& game);
+    bool IsAvailable(const std::shared_ptr<IGame>& game);
 
     // The stored level, unchecked (a profile may hold any number).
     int mCurrentLevel = -1;
@@ -54,8 +54,7 @@ protected:
     float FirstValueOfCurrentLevel() const;
 
 private:
-    bool IsAvailable(const std::shared_ptr<TConfigHost>& game,
-                     std::set<const TUpgradeConfig*>& chain);
+    bool IsAvailable(const std::shared_ptr<IGame>& game, std::set<const TUpgradeConfig*>& chain);
     void ReadLevels(const std::string& list);
     void ReadLevel(const std::string& entry);
 };

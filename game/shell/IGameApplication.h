@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "game/shell/TGameProfile.h"
+#include "game/shell/TProfileManager.h"
+
 namespace Engine {
 class ScreenManager;
 class Widget;
@@ -22,6 +25,13 @@ public:
     virtual bool GetEndlessMode() = 0;
     virtual int GetCurrentLevel() = 0;
     virtual int GetCurrentStage() = 0;
+    // The current profile's expert-mode setting; false without a player.
+    virtual bool IsExpertMode() {
+        const std::shared_ptr<TProfileManager> profiles = GetProfileManager();
+        const auto profile = std::dynamic_pointer_cast<TGameProfile>(
+            profiles ? profiles->GetCurrentProfile() : nullptr);
+        return profile && profile->GetExpertMode();
+    }
     // The current stage's cutscene has been played.
     virtual bool IsCutsceneShown() = 0;
     // Either may be empty.

@@ -28,14 +28,13 @@ protected:
                 return profile;
             });
         application_->profiles = list_;
-        host_ = std::make_shared<ConfigTest::FakeHost>();
-        host_->scene = ConfigTest::LoadFixture("ConfigStore.xml");
-        host_->profiles = list_;
-        host_->level = 1;
-        host_->stage = 3;
+        game_ = ConfigTest::MakeGame(ConfigTest::LoadFixture("ConfigStore.xml"));
+        game_->application->profiles = list_;
+        game_->application->level = 1;
+        game_->application->stage = 3;
     }
     void TearDown() override {
-        host_.reset();
+        game_.reset();
         list_.reset();
         ShellProfileTest::TearDown();
     }
@@ -47,13 +46,13 @@ protected:
         return list_->GetCurrentProfile();
     }
     std::shared_ptr<TConfig> Load() {
-        host_->config = TCuravelConfig::Create(host_);
-        return host_->config;
+        game_->config = TCuravelConfig::Create(game_);
+        return game_->config;
     }
-    // Destroys the store: the host held the only reference.
-    void Unload() { host_->config.reset(); }
+    // Destroys the store: the game held the only reference.
+    void Unload() { game_->config.reset(); }
     int Level(const std::string& name) const {
-        return host_->config->GetUpgrades().at(name)->mCurrentLevel;
+        return game_->config->GetUpgrades().at(name)->mCurrentLevel;
     }
     int Stored(const std::string& key) const {
         const auto profile = list_->GetCurrentProfile();
@@ -66,7 +65,7 @@ protected:
     }
 
     std::shared_ptr<TProfileManager> list_;
-    std::shared_ptr<ConfigTest::FakeHost> host_;
+    std::shared_ptr<GameTest::FakeCuravel> game_;
 };
 
 TEST_F(ConfigProfile, StoredLevelsAreReadAndWrittenUnderTheLevelsKeys) {
@@ -76,19 +75,19 @@ TEST_F(ConfigProfile, StoredLevelsAreReadAndWrittenUnderTheLevelsKeys) {
     profile->SetInt("Level_03.Room05", 0);     // the stage's number, not the level's
     profile->SetInt("Common.SurgeryRoom", 0);  // not global
     Load();
-    EXPECT_EQ(host_->config->GetLevelName(), "Level_01");
+    EXPECT_EQ(game_->config->GetLevelName(), "Level_01");
     EXPECT_EQ(Level("Cart"), 0);
     EXPECT_EQ(Level("Elevator1"), 7);
-    EXPECT_EQ(host_->config->GetUpgrades().at("Elevator1")->GetLevel(), -1);
+    EXPECT_EQ(game_->config->GetUpgrades().at("Elevator1")->GetLevel(), -1);
     EXPECT_EQ(Level("Room05"), -1);
     EXPECT_EQ(Level("SurgeryRoom"), -1);
     EXPECT_EQ(Level("Nurse"), 0);  // not stored: owned from the start (price -1)
     // The level record is still the stage's.
-    EXPECT_EQ(host_->config->GetLevelConfig()->GetName(), "Level03");
+    EXPECT_EQ(game_->config->GetLevelConfig()->GetName(), "Level03");
 
-    host_->config->GetUpgrades().at("Room05")->SetLevel(0);
-    host_->config->GetUpgrades().at("Nurse")->SetLevel(1);
-    host_->config->GetUpgrades().at("Cart")->SetLevel(4);  // un-buys
+    game_->config->GetUpgrades().at("Room05")->SetLevel(0);
+    game_->config->GetUpgrades().at("Nurse")->SetLevel(1);
+    game_->config->GetUpgrades().at("Cart")->SetLevel(4);  // un-buys
     Unload();
     EXPECT_EQ(Stored("Level_01.Room05"), 0);
     EXPECT_EQ(Stored("Level_01.Cart"), -1);
@@ -104,12 +103,12 @@ TEST_F(ConfigProfile, EndlessPlayStartsFromResetLevelsAndWritesNone) {
     const auto profile = Ann();
     profile->SetInt("Level_01.Cart", 0);
     profile->SetInt("Common.Nurse", 1);
-    host_->endless = true;
+    game_->application->endless = true;
     Load();
     EXPECT_EQ(Level("Cart"), -1);
     EXPECT_EQ(Level("Nurse"), 0);
-    host_->config->GetUpgrades().at("Cart")->SetLevel(0);
-    host_->config->GetUpgrades().at("Room05")->SetLevel(0);
+    game_->config->GetUpgrades().at("Cart")->SetLevel(0);
+    game_->config->GetUpgrades().at("Room05")->SetLevel(0);
     Unload();
     EXPECT_EQ(Stored("Level_01.Cart"), 0);
     EXPECT_EQ(Stored("Common.Nurse"), 1);
@@ -119,11 +118,11 @@ TEST_F(ConfigProfile, EndlessPlayStartsFromResetLevelsAndWritesNone) {
 TEST_F(ConfigProfile, WithoutAPlayerNothingIsReadOrWritten) {
     // No profile manager at all, then one without a current player.
     for (const bool withList : {false, true}) {
-        host_->profiles = withList ? list_ : nullptr;
+        game_->application->profiles = withList ? list_ : nullptr;
         Load();
         EXPECT_EQ(Level("Nurse"), -1) << withList;  // not even reset
-        EXPECT_EQ(host_->config->GetLevelName(), "") << withList;
-        host_->config->GetUpgrades().at("Cart")->SetLevel(0);
+        EXPECT_EQ(game_->config->GetLevelName(), "") << withList;
+        game_->config->GetUpgrades().at("Cart")->SetLevel(0);
         // A player chosen later is not written to.
         Ann();
         Unload();
@@ -135,7 +134,7 @@ TEST_F(ConfigProfile, WithoutAPlayerNothingIsReadOrWritten) {
 TEST_F(ConfigProfile, AStoreThatWasNeverLoadedSavesNothing) {
     Ann();
     auto store = std::make_shared<TCuravelConfig>();
-    store->ReadVariables(host_->scene->GetVariables());
+    store->ReadVariables(game_->screen->GetScene()->GetVariables());
     store->GetUpgrades().at("Cart")->SetLevel(0);
     store.reset();
     EXPECT_EQ(Stored("Level_01.Cart"), kMissing);

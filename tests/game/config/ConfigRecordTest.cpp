@@ -307,7 +307,7 @@ TEST(ConfigRecord, LevelCustomersText) {
 }
 
 TEST(ConfigRecord, LevelDefaultsAndExpertValues) {
-    auto host = std::make_shared<ConfigTest::FakeHost>();
+    const auto application = std::make_shared<GameTest::TestApplication>();
     TLevelConfig plain;
     ASSERT_TRUE(plain.Load(Struct("Level02Cfg", {{"Customers", "1,PatientA"},
                                                  {"GoalPoints", "800"},
@@ -320,9 +320,9 @@ TEST(ConfigRecord, LevelDefaultsAndExpertValues) {
     EXPECT_EQ(plain.mCutscene, "Intro");
     EXPECT_EQ(plain.mWinText, "");
     for (const bool expert : {false, true}) {
-        host->expert = expert;
-        EXPECT_FLOAT_EQ(plain.GetGoalPoints(host), 800.0f);
-        EXPECT_FLOAT_EQ(plain.GetPatienceModifier(host), 0.0f);
+        application->expert = expert;
+        EXPECT_FLOAT_EQ(plain.GetGoalPoints(application), 800.0f);
+        EXPECT_FLOAT_EQ(plain.GetPatienceModifier(application), 0.0f);
     }
 
     TLevelConfig hard;
@@ -330,14 +330,14 @@ TEST(ConfigRecord, LevelDefaultsAndExpertValues) {
                                                 {"HardGoalPoints", "9000"},
                                                 {"HardExpertPoints", "9500"},
                                                 {"HardPatienceModifier", "-20"}})));
-    host->expert = false;
-    EXPECT_FLOAT_EQ(hard.GetGoalPoints(host), 5000.0f);
-    EXPECT_FLOAT_EQ(hard.GetExpertPoints(host), 7000.0f);
-    EXPECT_FLOAT_EQ(hard.GetPatienceModifier(host), 0.0f);
-    host->expert = true;  // asked anew on every call
-    EXPECT_FLOAT_EQ(hard.GetGoalPoints(host), 9000.0f);
-    EXPECT_FLOAT_EQ(hard.GetExpertPoints(host), 9500.0f);
-    EXPECT_FLOAT_EQ(hard.GetPatienceModifier(host), -20.0f);
+    application->expert = false;
+    EXPECT_FLOAT_EQ(hard.GetGoalPoints(application), 5000.0f);
+    EXPECT_FLOAT_EQ(hard.GetExpertPoints(application), 7000.0f);
+    EXPECT_FLOAT_EQ(hard.GetPatienceModifier(application), 0.0f);
+    application->expert = true;  // asked anew on every call
+    EXPECT_FLOAT_EQ(hard.GetGoalPoints(application), 9000.0f);
+    EXPECT_FLOAT_EQ(hard.GetExpertPoints(application), 9500.0f);
+    EXPECT_FLOAT_EQ(hard.GetPatienceModifier(application), -20.0f);
     EXPECT_FLOAT_EQ(hard.GetGoalPoints(nullptr), 5000.0f);
 }
 

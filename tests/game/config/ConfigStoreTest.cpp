@@ -19,8 +19,6 @@
 
 namespace {
 
-using ConfigTest::FakeHost;
-
 template <class Map>
 std::vector<typename Map::key_type> Keys(const Map& map) {
     std::vector<typename Map::key_type> keys;
@@ -31,20 +29,19 @@ std::vector<typename Map::key_type> Keys(const Map& map) {
 class ConfigStore : public ConfigTest::WarningTest {
 protected:
     std::shared_ptr<TConfig> Load(const std::string& fixture, bool game = true) {
-        host_ = std::make_shared<FakeHost>();
-        host_->scene = ConfigTest::LoadFixture(fixture);
+        game_ = ConfigTest::MakeGame(ConfigTest::LoadFixture(fixture));
         std::shared_ptr<TConfig> store;
         if (game) {
-            store = TCuravelConfig::Create(host_);
+            store = TCuravelConfig::Create(game_);
         } else {
             store = std::make_shared<TConfig>();
-            store->Load(store, host_);
+            store->Load(store, game_);
         }
-        host_->config = store;
+        game_->config = store;
         return store;
     }
 
-    std::shared_ptr<FakeHost> host_;
+    std::shared_ptr<GameTest::FakeCuravel> game_;
 };
 
 TEST_F(ConfigStore, EveryRecordIsFiledUnderItsKeyInItsMaps) {
@@ -124,8 +121,8 @@ TEST_F(ConfigStore, TheLevelRecordIsTheCurrentStages) {
     };
     for (const Case& c : {Case{1, "Level01"}, Case{3, "Level03"}, Case{12, "Level123"},
                           Case{2, nullptr}, Case{0, nullptr}}) {
-        host_->stage = c.stage;
-        host_->level = 7;  // never asked here
+        game_->application->stage = c.stage;
+        game_->application->level = 7;  // never asked here
         const auto level = store->GetLevelConfig();
         if (!c.name) {
             EXPECT_FALSE(level) << c.stage;
@@ -136,22 +133,23 @@ TEST_F(ConfigStore, TheLevelRecordIsTheCurrentStages) {
     }
     // Once the game has gone, no stage is current.
     const auto keep = store;
-    host_.reset();
+    game_.reset();
     EXPECT_FALSE(keep->GetLevelConfig());
 }
 
 TEST_F(ConfigStore, AStoreWithoutConfigurationsIsEmptyAndLoaded) {
-    host_ = std::make_shared<FakeHost>();
-    host_->scene = Engine::Scene::Create();
-    const auto store = TCuravelConfig::Create(host_);
+    game_ = ConfigTest::MakeGame(Engine::Scene::Create());
+    const auto store = TCuravelConfig::Create(game_);
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_TRUE(store->GetAllConfigs().empty());
     EXPECT_FALSE(store->GetLevelConfig());
     EXPECT_FALSE(store->GetCharacterConfig("Nurse"));
 
-    // Without a scene, or without a game, nothing is read either.
-    host_->scene.reset();
-    EXPECT_TRUE(TCuravelConfig::Create(host_)->GetAllConfigs().empty());
+    // Without a scene, a screen or a game, nothing is read either.
+    game_->screen->SetScene(nullptr);
+    EXPECT_TRUE(TCuravelConfig::Create(game_)->GetAllConfigs().empty());
+    game_->screen.reset();
+    EXPECT_TRUE(TCuravelConfig::Create(game_)->GetAllConfigs().empty());
     const auto orphan = TCuravelConfig::Create(nullptr);
     EXPECT_TRUE(orphan->IsLoaded());
     EXPECT_FALSE(orphan->GetGame());

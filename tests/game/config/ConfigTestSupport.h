@@ -12,30 +12,19 @@
 
 #include "foundation/ConsolePrintf.h"
 #include "game/config/TConfig.h"
-#include "game/config/TConfigHost.h"
+#include "game/support/FakeCuravel.h"
+#include "game/support/FixtureScenes.h"
 #include "scene/Scene.h"
 #include "scene/sVar.h"
 
 namespace ConfigTest {
 
-class FakeHost : public TConfigHost {
-public:
-    std::shared_ptr<Engine::Scene> GetScene() override { return scene; }
-    std::shared_ptr<TConfig> GetConfig() override { return config; }
-    bool GetEndlessMode() override { return endless; }
-    bool IsExpertMode() override { return expert; }
-    int GetCurrentLevel() override { return level; }
-    int GetCurrentStage() override { return stage; }
-    std::shared_ptr<TProfileManager> GetProfileManager() override { return profiles; }
-
-    std::shared_ptr<Engine::Scene> scene;
-    std::shared_ptr<TConfig> config;
-    bool endless = false;
-    bool expert = false;
-    int level = 1;
-    int stage = 1;
-    std::shared_ptr<TProfileManager> profiles;
-};
+// The game as the store reaches it: a harness session whose screen, a real
+// screen base, holds the scene, with an application the test plays.
+inline std::shared_ptr<GameTest::FakeCuravel> MakeGame(
+    const std::shared_ptr<Engine::Scene>& scene = nullptr) {
+    return GameTest::FakeCuravel::Create(std::make_shared<GameTest::TestApplication>(), scene);
+}
 
 // A struct variable named `name` with these fields after its "name" field.
 inline std::shared_ptr<Engine::sVar> Struct(
@@ -47,12 +36,8 @@ inline std::shared_ptr<Engine::sVar> Struct(
     return variable;
 }
 
-// A fixture scene of tests/game/fixtures, read by the scene loader.
 inline std::shared_ptr<Engine::Scene> LoadFixture(const std::string& file) {
-    auto scene = Engine::Scene::Create();
-    const bool loaded = scene->Load(std::string(GAME_FIXTURE_DIR) + "/" + file);
-    EXPECT_TRUE(loaded) << file << ": " << scene->GetLastError();
-    return scene;
+    return GameTest::LoadFixtureScene(file);
 }
 
 // Collects debug-console lines while it lives.

@@ -15,29 +15,28 @@ class UpgradeAvailability : public ConfigTest::WarningTest {
 protected:
     void SetUp() override {
         WarningTest::SetUp();
-        host_ = std::make_shared<ConfigTest::FakeHost>();
-        host_->scene = ConfigTest::LoadFixture("UpgradeScene.xml");
-        host_->config = TCuravelConfig::Create(host_);
+        game_ = ConfigTest::MakeGame(ConfigTest::LoadFixture("UpgradeScene.xml"));
+        game_->config = TCuravelConfig::Create(game_);
     }
     void TearDown() override {
-        host_->config.reset();
+        game_->config.reset();
         WarningTest::TearDown();
     }
 
     std::shared_ptr<TUpgradeConfig> Upgrade(const std::string& name) const {
-        const auto& upgrades = host_->config->GetUpgrades();
+        const auto& upgrades = game_->config->GetUpgrades();
         const auto found = upgrades.find(name);
         EXPECT_NE(found, upgrades.end()) << name;
         return found != upgrades.end() ? found->second : nullptr;
     }
-    bool Available(const std::string& name) const { return Upgrade(name)->IsAvailable(host_); }
+    bool Available(const std::string& name) const { return Upgrade(name)->IsAvailable(game_); }
     bool Shown(const std::string& path) const {
-        const auto clip = host_->scene->GetRootClip()->FindChild(path);
+        const auto clip = game_->screen->GetScene()->GetRootClip()->FindChild(path);
         EXPECT_TRUE(clip) << path;
         return clip && clip->IsVisible();
     }
 
-    std::shared_ptr<ConfigTest::FakeHost> host_;
+    std::shared_ptr<GameTest::FakeCuravel> game_;
 };
 
 TEST_F(UpgradeAvailability, ADependencyMustBeAvailableAndBought) {
@@ -70,7 +69,7 @@ TEST_F(UpgradeAvailability, EveryLevelMustShareABitWithTheScenesGroupMask) {
     const Case cases[] = {{0x2u, true},  {0x6u, true},    {0x4u, false},
                           {0x1u, false}, {0x400u, false}, {0xFFFFFFFFu, true}};
     for (const Case& c : cases) {
-        host_->scene->SetGroupMask(c.sceneMask);
+        game_->screen->GetScene()->SetGroupMask(c.sceneMask);
         EXPECT_EQ(Available("StageTwo"), c.available) << std::hex << c.sceneMask;
     }
 }
@@ -79,7 +78,7 @@ TEST_F(UpgradeAvailability, DependencyCyclesAreUnavailableWithOneWarning) {
     for (const char* name : {"Self", "PairA", "PairB", "TriA", "TriB", "TriC", "AfterCycle"}) {
         console_->lines.clear();
         // Buying everything does not break a cycle.
-        for (const auto& upgrade : host_->config->GetUpgrades()) upgrade.second->SetLevel(0);
+        for (const auto& upgrade : game_->config->GetUpgrades()) upgrade.second->SetLevel(0);
         EXPECT_FALSE(Available(name)) << name;
         EXPECT_EQ(Warnings(), 1) << name;
         EXPECT_EQ(WarningsAbout("cycle"), 1) << name;
@@ -88,11 +87,11 @@ TEST_F(UpgradeAvailability, DependencyCyclesAreUnavailableWithOneWarning) {
 
 TEST_F(UpgradeAvailability, WithoutGameStoreOrSceneNothingIsAvailable) {
     EXPECT_FALSE(Upgrade("Base")->IsAvailable(nullptr));
-    const auto store = host_->config;
-    host_->config.reset();
-    EXPECT_FALSE(store->GetUpgrades().at("Base")->IsAvailable(host_));
-    host_->config = store;
-    host_->scene.reset();
+    const auto store = game_->config;
+    game_->config.reset();
+    EXPECT_FALSE(store->GetUpgrades().at("Base")->IsAvailable(game_));
+    game_->config = store;
+    game_->screen->SetScene(nullptr);
     EXPECT_FALSE(Available("Base"));
 }
 
@@ -108,15 +107,15 @@ TEST_F(UpgradeAvailability, ApplyShowsOnlyTheClipsOfTheCurrentLevel) {
         {-1, false, false}, {0, true, false}, {1, true, true}, {0, true, false}, {5, false, false}};
     for (const Case& c : cases) {
         decor->SetLevel(c.level);
-        decor->Apply(host_);
+        decor->Apply(game_);
         EXPECT_EQ(Shown("Decor.Plant"), c.plant) << c.level;
         EXPECT_EQ(Shown("Decor.Lamp"), c.lamp) << c.level;
     }
     // A stored level out of range applies nothing after hiding everything.
     decor->SetLevel(1);
-    decor->Apply(host_);
+    decor->Apply(game_);
     decor->mCurrentLevel = 7;
-    decor->Apply(host_);
+    decor->Apply(game_);
     EXPECT_FALSE(Shown("Decor.Plant"));
     // Without a game nothing changes.
     decor->SetLevel(1);
@@ -127,11 +126,11 @@ TEST_F(UpgradeAvailability, ApplyShowsOnlyTheClipsOfTheCurrentLevel) {
 TEST_F(UpgradeAvailability, ApplySkipsMissingClips) {
     const auto upgrade = Upgrade("MissingClip");
     upgrade->SetLevel(0);  // names only the missing clip
-    upgrade->Apply(host_);
+    upgrade->Apply(game_);
     EXPECT_TRUE(Shown("Decor.Plant"));
     EXPECT_FALSE(Shown("Decor.Lamp"));  // hidden by the revert of level 1
     upgrade->SetLevel(1);
-    upgrade->Apply(host_);
+    upgrade->Apply(game_);
     EXPECT_TRUE(Shown("Decor.Lamp"));
 }
 

@@ -1,0 +1,1 @@
+engine_fuzz(tutorial SOURCES ${CMAKE_CURRENT_LIST_DIR}/TutorialFuzz.cpp LINKS game_shell)

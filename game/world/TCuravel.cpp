@@ -1,0 +1,3 @@
+// The session interface has no code of its own; the library holds the
+// medical centre's objects as they come.
+#include "game/world/TCuravel.h"
