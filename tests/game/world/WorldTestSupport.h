@@ -1,6 +1,6 @@
 #pragma once
-// A level as the world objects and characters see it: a screen that only
-// holds the level scene, a game with the level's configuration store, its
+// A level as the world objects and characters see it: a game screen that
+// holds the level scene and records sounds and particle bursts, a game with the level's configuration store, its
 // command manager and its elevators, and a console capture for warnings.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "foundation/ConsolePrintf.h"
 #include "game/config/TConfig.h"
 #include "game/shell/IGame.h"
-#include "game/shell/TMenuBase.h"
+#include "game/shell/TGameBase.h"
 #include "game/world/TElevator.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -21,10 +21,16 @@
 
 namespace WorldTest {
 
-class SceneScreen : public TMenuBase {
+// A game screen over a given scene that records its sounds and bursts.
+class SceneScreen : public TGameBase {
 public:
     std::shared_ptr<Engine::Scene> GetScene() const override { return scene; }
+    void PlaySound(const std::string& name) override { sounds.push_back(name); }
+    void FireSceneParticles(const std::string& path) override { particles.push_back(path); }
+
     std::shared_ptr<Engine::Scene> scene;
+    std::vector<std::string> sounds;
+    std::vector<std::string> particles;
 };
 
 class FakeGame : public IGame {
