@@ -19,7 +19,7 @@ using ClipPtr = std::shared_ptr<Engine::Clip>;
 class ElevatorScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene = WorldTest::LoadFixture("ElevatorLevel.xml");
+        scene = WorldTest::LoadFixtureScene("ElevatorLevel.xml");
         game = WorldTest::MakeGame(scene);
         elevator = game->elevators[1];
         ASSERT_TRUE(elevator);
@@ -236,11 +236,11 @@ TEST(ElevatorNames, NumbersAndFloorsFromNames) {
                  {"Floor-1", false, 0, 1},       {"Floor99999999999", false, 0, 1},
                  {"LeftDoor", false, 0, 0}};
     for (const auto& c : cases) {
-        const int before = console.capture->Warnings();
+        const int before = console.Warnings();
         int32_t number = -5;
         EXPECT_EQ(TElevator::ParseFloorName(c.name, number), c.floor) << c.name;
         if (c.floor) EXPECT_EQ(number, c.number) << c.name;
-        EXPECT_EQ(console.capture->Warnings() - before, c.warnings) << c.name;
+        EXPECT_EQ(console.Warnings() - before, c.warnings) << c.name;
     }
 }
 
@@ -248,7 +248,7 @@ TEST(ElevatorLayout, IncompleteLayoutsServeNoFloor) {
     const char* const removals[] = {"_root.ElevatorShaft01.Elevator.Slot1",
                                     "_root.ElevatorShaft01.Elevator", "_root.ElevatorShaft01"};
     for (int cut = 0; cut < 3; ++cut) {
-        auto scene = WorldTest::LoadFixture("ElevatorLevel.xml");
+        auto scene = WorldTest::LoadFixtureScene("ElevatorLevel.xml");
         if (cut == 0) {  // no places at all
             const auto cabin = scene->FindClip("_root.ElevatorShaft01.Elevator");
             while (cabin->GetChildCount() > 0) cabin->RemoveChild(cabin->GetChildAt(0));

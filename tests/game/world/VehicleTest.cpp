@@ -21,7 +21,7 @@ constexpr float kFrame = 0.01f;
 class Vehicles : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene = WorldTest::LoadFixture("VehicleLevel.xml");
+        scene = WorldTest::LoadFixtureScene("VehicleLevel.xml");
         game = WorldTest::MakeGame(scene);
     }
     void Frame(const std::function<void(float)>& update) {

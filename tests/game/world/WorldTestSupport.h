@@ -1,7 +1,7 @@
 #pragma once
 // A level as the world objects and characters see it: a game screen that
 // holds the level scene and records sounds and particle bursts, a game with the level's configuration store, its
-// command manager and its elevators, and a console capture for warnings.
+// command manager and its elevators, and the console lines.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/ConsolePrintf.h"
+#include "game/config/ConfigTestSupport.h"
 #include "game/config/TConfig.h"
 #include "game/shell/IGame.h"
+#include "game/support/FixtureScenes.h"
 #include "game/shell/TGameBase.h"
 #include "game/world/TElevator.h"
 #include "scene/Clip.h"
@@ -59,13 +60,7 @@ public:
     std::map<int, std::shared_ptr<TElevator>> elevators;
 };
 
-// A scene file of tests/game/fixtures, read by the scene loader.
-inline std::shared_ptr<Engine::Scene> LoadFixture(const std::string& file) {
-    auto scene = Engine::Scene::Create();
-    const bool loaded = scene->Load(std::string(GAME_FIXTURE_DIR) + "/" + file);
-    EXPECT_TRUE(loaded) << file << ": " << scene->GetLastError();
-    return scene;
-}
+using GameTest::LoadFixtureScene;
 
 // The game over a scene: its variables make the configuration store, and
 // every "ElevatorShaft" symbol an elevator under its number.
@@ -81,27 +76,17 @@ inline std::shared_ptr<FakeGame> MakeGame(const std::shared_ptr<Engine::Scene>& 
     return game;
 }
 
-// Collects debug-console lines while it lives.
-class ConsoleCapture : public Engine::IDebugConsole {
-public:
-    ConsoleCapture() = default;
-    void Send(const char* text, intptr_t level) override { lines.push_back({level, text}); }
-    int Warnings() const {
-        int count = 0;
-        for (const auto& line : lines) count += line.first == 3;
-        return count;
-    }
-    std::vector<std::pair<intptr_t, std::string>> lines;
-};
-
+// Console lines while it lives.
 class ConsoleScope {
 public:
-    ConsoleScope() : mPrevious(Engine::GetDebugConsole()) { Engine::SetDebugConsole(capture); }
-    ~ConsoleScope() { Engine::SetDebugConsole(mPrevious); }
-    std::shared_ptr<ConsoleCapture> capture = std::make_shared<ConsoleCapture>();
-
-private:
-    std::shared_ptr<Engine::IDebugConsole> mPrevious;
+    ConsoleScope() : capture(ConfigTest::ConsoleCapture::Install()) {}
+    ~ConsoleScope() { capture->Uninstall(); }
+    int Warnings() const {
+        int count = 0;
+        for (const auto& line : capture->lines) count += line.first == 3;
+        return count;
+    }
+    std::shared_ptr<ConfigTest::ConsoleCapture> capture;
 };
 
 }  // namespace WorldTest
