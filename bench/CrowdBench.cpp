@@ -21,14 +21,11 @@
 #include "BenchRatioReporter.h"
 #include "BenchTempFile.h"
 #include "game/characters/TCharacter.h"
-#include "game/config/TConfig.h"
-#include "game/shell/IGame.h"
-#include "game/shell/TMenuBase.h"
 #include "game/world/TElevator.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
-#include "scene/TCommandManager.h"
 #include "scene/TGraph.h"
+#include "tests/game/world/LevelGame.h"
 
 namespace {
 
@@ -42,37 +39,6 @@ constexpr unsigned kAcrossPercent = 20;
 constexpr float kFrame = 1.0f / 60.0f;
 const char* const kAnimations[] = {"AnimIdle", "AnimWalkRight", "AnimWalkLeft", "AnimWalkUp",
                                    "AnimWalkDown"};
-
-class LevelScreen : public TMenuBase {
-public:
-    std::shared_ptr<Engine::Scene> GetScene() const override { return scene; }
-    std::shared_ptr<Engine::Scene> scene;
-};
-
-class Level : public IGame {
-public:
-    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
-    std::shared_ptr<TConfig> GetConfig() override { return config; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
-    std::shared_ptr<TElevator> GetObjectAt(int index) override {
-        return index == 1 ? elevator : nullptr;
-    }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
-
-    std::shared_ptr<LevelScreen> screen = std::make_shared<LevelScreen>();
-    std::shared_ptr<TConfig> config = std::make_shared<TConfig>();
-    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
-    std::shared_ptr<TElevator> elevator;
-};
 
 std::string NodeName(int floor, int column, int row) {
     return "Floor0" + std::to_string(floor) + "N" + std::to_string(column) + "_" +
@@ -147,8 +113,9 @@ struct Twin {
 
 struct Crowd {
     BenchTempFile file{"crowd_level_bench.xml", LevelXml()};
-    std::shared_ptr<Level> level = std::make_shared<Level>();
     std::shared_ptr<Engine::Scene> scene = Engine::Scene::Create();
+    std::shared_ptr<WorldTest::FakeGame> level;
+    std::shared_ptr<TElevator> elevator;
     std::vector<std::shared_ptr<Engine::TGraphNode>> nodes;
     std::vector<std::shared_ptr<TCharacter>> walkers;
     std::vector<std::vector<std::shared_ptr<Engine::TGraphNode>>> targets;
@@ -158,9 +125,8 @@ struct Crowd {
 
     explicit Crowd(int count) {
         scene->Load(file.path);
-        level->screen->scene = scene;
-        level->config->ReadVariables(scene->GetVariables());
-        level->elevator = TElevator::Create("ElevatorShaft01", level);
+        level = WorldTest::MakeGame(scene);
+        elevator = level->elevators[1];
         for (const auto& node : scene->GetGraphs().front().GetAllNodes())
             if (node->mId.empty()) nodes.push_back(node);
         std::mt19937 random(20261214u);
@@ -201,7 +167,7 @@ struct Crowd {
             }
             walker.Update(kFrame);
         }
-        level->elevator->Update(kFrame);
+        elevator->Update(kFrame);
     }
 
     // The next path of a twin, as lists of points; planned when the walk

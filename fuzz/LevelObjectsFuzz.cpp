@@ -12,9 +12,6 @@
 
 #include "fuzz/FuzzPakInterface.h"
 #include "game/characters/TCharacter.h"
-#include "game/config/TConfig.h"
-#include "game/shell/IGame.h"
-#include "game/shell/TMenuBase.h"
 #include "game/world/TCuravelAmbulance.h"
 #include "game/world/TCuravelHelicopter.h"
 #include "game/world/TElevator.h"
@@ -22,41 +19,9 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TCommandManager.h"
+#include "tests/game/world/LevelGame.h"
 
 namespace {
-
-class LevelScreen : public TMenuBase {
-public:
-    std::shared_ptr<Engine::Scene> GetScene() const override { return scene; }
-    std::shared_ptr<Engine::Scene> scene;
-};
-
-class FuzzGame : public IGame {
-public:
-    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
-    std::shared_ptr<TConfig> GetConfig() override { return config; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
-    std::shared_ptr<TElevator> GetObjectAt(int index) override {
-        for (const auto& elevator : elevators)
-            if (elevator->GetNumber() == index) return elevator;
-        return nullptr;
-    }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
-
-    std::shared_ptr<LevelScreen> screen = std::make_shared<LevelScreen>();
-    std::shared_ptr<TConfig> config = std::make_shared<TConfig>();
-    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
-    std::vector<std::shared_ptr<TElevator>> elevators;
-};
 
 void CollectDoors(const std::shared_ptr<Engine::Clip>& clip, const std::shared_ptr<IGame>& game,
                   std::vector<std::shared_ptr<TDoorBase>>& doors, int depth) {
@@ -88,14 +53,9 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSupport::FuzzPakInterface pak;
     pak.AddFile("level.xml", std::string(reinterpret_cast<const char*>(data), size));
-    auto game = std::make_shared<FuzzGame>();
     auto scene = Engine::Scene::Create();
     scene->Load("level.xml");
-    game->screen->scene = scene;
-    game->config->ReadVariables(scene->GetVariables());
-    for (const auto& symbol : scene->GetVariables())
-        if (symbol.first.compare(0, 13, "ElevatorShaft") == 0)
-            game->elevators.push_back(TElevator::Create(symbol.first, game));
+    const auto game = WorldTest::MakeGame(scene);
 
     std::vector<std::shared_ptr<TDoorBase>> doors;
     CollectDoors(scene->GetRootClip(), game, doors, 0);
@@ -122,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!character->IsMoving() && !nodes.empty())
             character->MoveTo(nodes[draws.Next() % nodes.size()], nullptr);
         character->Update(dt);
-        for (const auto& elevator : game->elevators) elevator->Update(dt);
+        for (const auto& elevator : game->elevators) elevator.second->Update(dt);
         for (size_t i = 0; i < doors.size(); ++i) {
             if (frame % 60 == static_cast<int>(i % 60))
                 (frame / 60) % 2 ? doors[i]->QueueClose(nullptr) : doors[i]->QueueOpen(nullptr);
@@ -133,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Dropped while riding or waiting, with the session's commands pending.
     character.reset();
-    for (const auto& elevator : game->elevators) elevator->Update(1.0f);
+    for (const auto& elevator : game->elevators) elevator.second->Update(1.0f);
     game->commands->Update(10.0f);
     return 0;
 }

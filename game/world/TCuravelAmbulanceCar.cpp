@@ -39,20 +39,14 @@ void TCuravelAmbulanceCar::MoveToState(int32_t state) {
 }
 
 void TCuravelAmbulanceCar::Update(float dt) {
-    if (mDisabled || mCommands.empty() || IsArriving()) return;
     const ClipPtr image = GetImage();
-    if (!image || !mOpenStop || !mCloseStop) return;
-    const int32_t command = mCommands.front().mCommand;
-    const bool open = command == 0;
-    mCarState = open ? 2 : 3;
-    const Engine::Vector2 start = (open ? mCloseStop : mOpenStop)->GetPositionV();
+    if (!HasWork() || !image || !mOpenStop || !mCloseStop) return;
     // Without "End" the car is put back at "Close" below and never shows.
-    const Engine::Vector2 end =
-        open ? mOpenStop->GetPositionV() : (mEndStop ? mEndStop->GetPositionV() : Engine::Vector2());
-    const bool arrived = Travel(mPosition, start, end, dt);
-    if (arrived) mCarState = open ? 0 : 1;
-    const float endDistance = mEndStop ? mEndStop->GetPositionV().Length() : 0.0f;
-    if (mPosition.Length() >= endDistance) mPosition = mCloseStop->GetPositionV();
+    const Engine::Vector2 end = mEndStop ? mEndStop->GetPositionV() : Engine::Vector2();
+    const int32_t arrived = StepFront(mPosition, mCloseStop->GetPositionV(),
+                                      mOpenStop->GetPositionV(), end, dt, mCarState);
+    // Driven away: wait out of sight at "Close" for the next arrival.
+    if (mPosition.Length() >= end.Length()) mPosition = mCloseStop->GetPositionV();
     image->SetPositionV(mPosition);
-    if (arrived) Arrive(command);
+    if (arrived >= 0) Arrive(arrived);
 }

@@ -39,17 +39,23 @@ std::string TDoorBase::GetName() const {
     return name;
 }
 
-bool TDoorBase::Travel(Engine::Vector2& position, const Engine::Vector2& start,
-                       const Engine::Vector2& end, float dt) const {
+int32_t TDoorBase::StepFront(Engine::Vector2& position, const Engine::Vector2& closed,
+                             const Engine::Vector2& open, const Engine::Vector2& away, float dt,
+                             int32_t& state) const {
+    const int32_t command = mCommands.front().mCommand;
+    const bool opening = command == 0;
+    state = opening ? 2 : 3;
+    const Engine::Vector2 start = opening ? closed : open;
+    const Engine::Vector2 end = opening ? open : away;
     const float length = (end - start).Length();
-    const Engine::Vector2 direction = (end - start).Normalized();
     const float travelled = (position - start).Length() + dt * mSpeed;
     if (travelled >= length) {
         position = end;
-        return true;
+        state = opening ? 0 : 1;
+        return command;
     }
-    position = start + direction * travelled;
-    return false;
+    position = start + (end - start).Normalized() * travelled;
+    return -1;
 }
 
 void TDoorBase::Arrive(int32_t command) {

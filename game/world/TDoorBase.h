@@ -63,17 +63,19 @@ public:
     ClipPtr GetImage() const { return mImage.lock(); }
 
 protected:
-    // One step of the front command from `start` to `end`: moves `position`
-    // and returns true on arrival, which sets `state` to the rest state.
-    bool Travel(Engine::Vector2& position, const Engine::Vector2& start,
-                const Engine::Vector2& end, float dt) const;
+    // False while disabled, without commands, or inside an arrival.
+    bool HasWork() const { return !mDisabled && !mCommands.empty() && !mArriving; }
+    // One update of the front command: an open command moves `position`
+    // from `closed` to `open`, a close command from `open` to `away`;
+    // `state` becomes 2 or 3, and 0 or 1 on arrival. The command on arrival,
+    // else -1.
+    int32_t StepFront(Engine::Vector2& position, const Engine::Vector2& closed,
+                      const Engine::Vector2& open, const Engine::Vector2& away, float dt,
+                      int32_t& state) const;
     // On arrival of `command`: runs the completions of the commands of that
     // kind queued now, in queue order, then drops every command of that
     // kind, including those the completions queued.
     void Arrive(int32_t command);
-    // Nested updates from a completion wait for the next frame, so a
-    // completion cannot arrive at the same commands again.
-    bool IsArriving() const { return mArriving; }
 
     std::weak_ptr<TDoorBase> mSelf;
     std::weak_ptr<void> mOwner;
@@ -86,5 +88,7 @@ protected:
     int32_t mTag = 0;
 
 private:
+    // Nested updates from a completion wait for the next frame, so a
+    // completion cannot arrive at the same commands again.
     bool mArriving = false;
 };

@@ -41,16 +41,11 @@ void TSlidingDoor::SetState(int32_t state) {
 }
 
 void TSlidingDoor::Update(float dt) {
-    if (mDisabled || mCommands.empty() || IsArriving()) return;
     const ClipPtr image = GetImage();
-    if (!image || !mOpenStop || !mCloseStop) return;
-    const int32_t command = mCommands.front().mCommand;
-    const bool open = command == 0;
-    mState = open ? 2 : 3;
-    const Engine::Vector2 start = (open ? mCloseStop : mOpenStop)->GetPositionV();
-    const Engine::Vector2 end = (open ? mOpenStop : mCloseStop)->GetPositionV();
-    const bool arrived = Travel(mPosition, start, end, dt);
-    if (arrived) mState = open ? 0 : 1;
+    if (!HasWork() || !image || !mOpenStop || !mCloseStop) return;
+    const int32_t arrived = StepFront(mPosition, mCloseStop->GetPositionV(),
+                                      mOpenStop->GetPositionV(), mCloseStop->GetPositionV(), dt,
+                                      mState);
     image->SetPositionV(mPosition);
-    if (arrived) Arrive(command);
+    if (arrived >= 0) Arrive(arrived);
 }

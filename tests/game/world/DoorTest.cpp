@@ -82,10 +82,18 @@ TEST_P(DoorScripts, FollowTheScript) {
         case 'E': door->Enable(); break;
         case 'P': door->SetSpeed(step.arg); break;
         }
-        if (step.state >= 0) EXPECT_EQ(car ? car->GetCarState() : door->GetState(), step.state);
-        if (step.x != kNo) EXPECT_NEAR(door->GetImage()->GetPositionV().x, step.x, 1e-3f);
-        if (step.log) EXPECT_EQ(log, step.log);
-        if (step.queued >= 0) EXPECT_EQ(int(door->GetQueuedCommandCount()), step.queued);
+        if (step.state >= 0) {
+            EXPECT_EQ(car ? car->GetCarState() : door->GetState(), step.state);
+        }
+        if (step.x != kNo) {
+            EXPECT_NEAR(door->GetImage()->GetPositionV().x, step.x, 1e-3f);
+        }
+        if (step.log) {
+            EXPECT_EQ(log, step.log);
+        }
+        if (step.queued >= 0) {
+            EXPECT_EQ(int(door->GetQueuedCommandCount()), step.queued);
+        }
     }
 }
 

@@ -239,7 +239,9 @@ TEST(ElevatorNames, NumbersAndFloorsFromNames) {
         const int before = console.Warnings();
         int32_t number = -5;
         EXPECT_EQ(TElevator::ParseFloorName(c.name, number), c.floor) << c.name;
-        if (c.floor) EXPECT_EQ(number, c.number) << c.name;
+        if (c.floor) {
+            EXPECT_EQ(number, c.number) << c.name;
+        }
         EXPECT_EQ(console.Warnings() - before, c.warnings) << c.name;
     }
 }

@@ -13,6 +13,7 @@
 #include "game/world/TCuravelAmbulanceCar.h"
 #include "game/world/TCuravelHelicopter.h"
 #include "game/world/TDoorBase.h"
+#include "scene/Clip.h"
 
 namespace {
 
