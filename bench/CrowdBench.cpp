@@ -246,6 +246,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     for (const auto& walker : crowd.walkers)
         riding += walker->IsRidingElevator() || walker->IsWaitingForElevator();
     state.counters["per_character_us"] = state.counters["ours_ms"] * 1000.0 / count;
+    state.counters["peer_per_character_us"] = state.counters["peer_ms"] * 1000.0 / count;
     state.counters["at_elevator"] = riding;
 }
 
@@ -262,9 +263,10 @@ int main(int argc, char** argv) {
     reporter.PrintRace("BM_CrowdFrame/200", "characters", "array walk", "goal <= 2.00");
     for (const int count : {50, 100, 200, 400}) {
         const std::string name = "BM_CrowdFrame/" + std::to_string(count) + "/manual_time";
-        std::printf("%d characters: %.3f us per character per frame (%.0f at the elevator)\n",
-                    count, reporter.Counter(name, "per_character_us"),
-                    reporter.Counter(name, "at_elevator"));
+        std::printf(
+            "%d characters: %.3f us per character per frame, peer %.3f (%.0f at the elevator)\n",
+            count, reporter.Counter(name, "per_character_us"),
+            reporter.Counter(name, "peer_per_character_us"), reporter.Counter(name, "at_elevator"));
     }
     benchmark::Shutdown();
     return 0;
