@@ -20,10 +20,12 @@
 namespace ConfigTest {
 
 // The game as the store reaches it: a harness session whose screen, a real
-// screen base, holds the scene, with an application the test plays.
+// game screen base, holds the scene, with an application the test plays.
 inline std::shared_ptr<GameTest::FakeCuravel> MakeGame(
     const std::shared_ptr<Engine::Scene>& scene = nullptr) {
-    return GameTest::FakeCuravel::Create(std::make_shared<GameTest::TestApplication>(), scene);
+    const auto application = std::make_shared<GameTest::TestApplication>();
+    return GameTest::FakeCuravel::Create(application,
+                                         GameTest::RecordingGameScreen::Create(application, scene));
 }
 
 // A struct variable named `name` with these fields after its "name" field.

@@ -24,11 +24,11 @@ std::shared_ptr<T> At(const std::vector<std::shared_ptr<T>>& list, int index) {
 
 std::shared_ptr<FakeCuravel> FakeCuravel::Create(
     const std::shared_ptr<TestApplication>& application,
-    const std::shared_ptr<Engine::Scene>& scene) {
+    const std::shared_ptr<RecordingGameScreen>& screen) {
     auto session = std::make_shared<FakeCuravel>();
     session->mSelf = session;
     session->application = application;
-    session->screen = RecordingGameScreen::Create(application, scene);
+    session->screen = screen;
     session->commands = std::make_shared<Engine::TCommandManager>();
     session->mRenderer = std::make_shared<Engine::NullRenderer>();
     return session;

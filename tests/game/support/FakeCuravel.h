@@ -38,10 +38,10 @@ public:
         float x, y;
     };
 
-    // A session whose screen shows `scene`; the store is built by
-    // BuildConfig, as the level build does after the scene has loaded.
+    // A session on that screen; the store is built by BuildConfig, as the
+    // level build does after the scene has loaded.
     static std::shared_ptr<FakeCuravel> Create(const std::shared_ptr<TestApplication>& application,
-                                               const std::shared_ptr<Engine::Scene>& scene);
+                                               const std::shared_ptr<RecordingGameScreen>& screen);
     ~FakeCuravel() override;
 
     // The game's store for the screen's scene, every upgrade applied.

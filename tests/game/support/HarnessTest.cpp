@@ -2,7 +2,6 @@
 
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TProfileManager.h"
-#include "game/support/FixtureScenes.h"
 
 namespace GameTest {
 
@@ -34,7 +33,7 @@ uint32_t HarnessTest::StageMask() const {
 }
 
 std::shared_ptr<FakeCuravel> HarnessTest::Build(const std::string& fixture) {
-    session_ = FakeCuravel::Create(app_, LoadFixtureScene(fixture, StageMask()));
+    session_ = FakeCuravel::Create(app_, RecordingGameScreen::Load(app_, fixture, StageMask()));
     session_->BuildConfig();
     return session_;
 }

@@ -3,6 +3,7 @@
 // the same frames under the same seed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,10 +13,13 @@
 #include "game/config/TLevelConfig.h"
 #include "game/config/TUpgradeConfig.h"
 #include "game/shell/ClipHelpers.h"
-#include "game/shell/TProfile.h"
+#include "game/shell/TGameBase.h"
+#include "game/shell/TGameProfile.h"
 #include "game/shell/TProfileManager.h"
 #include "game/support/HarnessTest.h"
+#include "graphics/ImageAnimInfo.h"
 #include "scene/Clip.h"
+#include "scene/ContentTestSupport.h"
 #include "scene/Scene.h"
 #include "scene/TCommandManager.h"
 #include "scene/TGraphNode.h"
@@ -77,6 +81,16 @@ TEST_F(Harness, EndlessPlayLoadsUnderItsOwnMask) {
 
 TEST_F(Harness, TimePassesOnlyThroughStep) {
     Build("HarnessLevel.xml");
+    // The fan's blade turns with the scene's update.
+    const auto blade = Clip("_root.Ceiling.Fan.Blade");
+    ASSERT_TRUE(blade);
+    session_->Step(0.0f);
+    const Engine::Vector2 start = blade->GetWorldPositionV();
+    session_->Step(0.0f);
+    EXPECT_FLOAT_EQ(blade->GetWorldPositionV().x, start.x);
+    session_->Step(0.5f);
+    EXPECT_GT(std::abs(blade->GetWorldPositionV().y - start.y), 1.0f);
+
     int ran = 0;
     session_->commands->AddCommand([&] { ++ran; }, 0.0f, 1.0f);
     session_->Run(3, 0.25f);
@@ -85,30 +99,81 @@ TEST_F(Harness, TimePassesOnlyThroughStep) {
     EXPECT_EQ(ran, 0);
     session_->Step(0.25f);
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(session_->frames, 5);
+    EXPECT_EQ(session_->frames, 8);
 }
 
-TEST_F(Harness, AnimationEndsAreNoticedAtTheDraw) {
+TEST_F(Harness, AnAnimationEndsAtTheDrawOfAStep) {
+    // The nurse's images: a still one, and a strip of four cells with an
+    // animation table. Contents hold their images weakly.
+    auto resources = std::make_shared<Engine::Testing::ImageResources>();
+    auto still = std::make_shared<Engine::Testing::ContentImage>(16, 16);
+    auto joy = std::make_shared<Engine::Testing::ContentImage>(64, 16);
+    joy->MakeStrip(4, 1, Engine::ImageAnimInfo::kLoop, 10);
+    resources->images = {{"IMAGE_NURSE", still}, {"IMAGE_NURSE_JOY", joy}};
+    Engine::Testing::ResourceLocator locator(resources);
     Build("HarnessLevel.xml");
-    // The callback only runs once the harness draws the frame, never from
-    // the scene update alone; a clip without animation ends at once.
+
+    const auto nurse = Clip("_root.Characters.Nurse");
+    ASSERT_EQ(FindClipWithContent(nurse, true), Clip("_root.Characters.Nurse.Joy"));
     int ended = 0;
-    PlayClipAnimationOnce(Clip("_root.Cart"), [&] { ++ended; });
+    PlayClipAnimationOnce(Clip("_root.Characters.Nurse.Joy"), [&] { ++ended; });
+    // The scene's update alone runs the strip past its end, unnoticed.
+    for (int i = 0; i < 100; ++i) session_->screen->GetScene()->Update(0.05f);
+    EXPECT_EQ(ended, 0);
+    session_->Step(0.05f);
     EXPECT_EQ(ended, 1);
-    session_->Run(10, 0.1f);
+    session_->Run(100, 0.05f);
     EXPECT_EQ(ended, 1);
+    // A still image ends at once.
+    PlayClipAnimationOnce(Clip("_root.Characters.Nurse.Still"), [&] { ++ended; });
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(Harness, TheScreenRecordsSoundsAndParticlesAndStillPlaysThem) {
+    Build("HarnessLevel.xml");
+    const std::shared_ptr<TGameBase> screen =
+        std::dynamic_pointer_cast<TGameBase>(session_->GetScreen());
+    ASSERT_TRUE(screen);
+    screen->PlaySound("SOUND_H_REQUEST_DONE");
+    screen->FireSceneParticles("_root.Laundry_Particle");
+    screen->SpawnSceneParticles("PARTICLE_STARS", 10.0f, 20.0f);
+    screen->SpawnSceneParticlesAt("PARTICLE_HEARTS", Engine::Vector2(3.0f, 4.0f));
+    EXPECT_EQ(session_->screen->sounds, std::vector<std::string>{"SOUND_H_REQUEST_DONE"});
+    EXPECT_EQ(app_->sounds, std::vector<std::string>{"SOUND_H_REQUEST_DONE"});
+    EXPECT_EQ(session_->screen->firedParticles, std::vector<std::string>{"_root.Laundry_Particle"});
+    ASSERT_EQ(session_->screen->spawnedParticles.size(), 2u);
+    EXPECT_EQ(session_->screen->spawnedParticles[1].resource, "PARTICLE_HEARTS");
+    EXPECT_FLOAT_EQ(session_->screen->spawnedParticles[1].x, 3.0f);
+    EXPECT_FLOAT_EQ(session_->screen->spawnedParticles[1].y, 4.0f);
+}
+
+// The stage's goal follows expert mode, asked anew on every call: the test
+// application's flag, or by default the current profile's setting.
+TEST_F(Harness, ExpertModeIsTheCurrentProfilesUnlessTheApplicationSaysOtherwise) {
+    Build("HarnessLevel.xml");
+    const auto level = session_->config->GetLevelConfig();
+    ASSERT_TRUE(level);
+    EXPECT_FLOAT_EQ(level->GetGoalPoints(app_), 1000.0f);
+    app_->expert = true;
+    EXPECT_FLOAT_EQ(level->GetGoalPoints(app_), 2000.0f);
+
+    const auto plain = std::make_shared<ShellTest::FakeGameApplication>();
+    EXPECT_FLOAT_EQ(level->GetGoalPoints(plain), 1000.0f);  // no profile list
+    plain->profiles = profiles_;
+    const auto profile = std::dynamic_pointer_cast<TGameProfile>(profiles_->GetCurrentProfile());
+    ASSERT_TRUE(profile);
+    EXPECT_FLOAT_EQ(level->GetGoalPoints(plain), 1000.0f);
+    profile->SetExpertMode(true);
+    EXPECT_FLOAT_EQ(level->GetGoalPoints(plain), 2000.0f);
 }
 
 // Every frame a command draws from the generator: the cart moves, a sound
 // plays, now and then a flowers award. The trace is what the frames did.
-std::string Trace(GameTest::HarnessTest& test, const std::shared_ptr<FakeCuravel>& session,
-                  unsigned seed) {
-    (void)test;
+std::string Trace(const std::shared_ptr<FakeCuravel>& session, unsigned seed) {
     Engine::SeedRand(seed);
     const auto cart = session->screen->GetScene()->FindClip("_root.Cart");
     const auto blade = session->screen->GetScene()->FindClip("_root.Ceiling.Fan.Blade");
     std::weak_ptr<FakeCuravel> weak = session;
-    std::function<void()> frame;
     session->commands->AddCommand(
         [weak, cart] {
             const auto self = weak.lock();
@@ -132,9 +197,9 @@ std::string Trace(GameTest::HarnessTest& test, const std::shared_ptr<FakeCuravel
 }
 
 TEST_F(Harness, TheSameSeedReplaysTheSameFrames) {
-    const std::string first = Trace(*this, Build("HarnessLevel.xml"), 7);
-    const std::string again = Trace(*this, Build("HarnessLevel.xml"), 7);
-    const std::string other = Trace(*this, Build("HarnessLevel.xml"), 8);
+    const std::string first = Trace(Build("HarnessLevel.xml"), 7);
+    const std::string again = Trace(Build("HarnessLevel.xml"), 7);
+    const std::string other = Trace(Build("HarnessLevel.xml"), 8);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
 }
