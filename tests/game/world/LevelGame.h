@@ -1,13 +1,12 @@
 #pragma once
 // A level session reduced to what the world objects and characters call: a
-// game screen over a given scene that records its sounds and particle
-// bursts, the configuration store, the command manager and the elevators
+// game screen over a given scene (without an application it plays no
+// sound), the configuration store, the command manager and the elevators
 // by number. Shared by the world tests, the level objects fuzz target and
 // the crowd benchmark; it needs no test framework.
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/config/TConfig.h"
 #include "game/shell/IGame.h"
@@ -21,12 +20,7 @@ namespace WorldTest {
 class SceneScreen : public TGameBase {
 public:
     std::shared_ptr<Engine::Scene> GetScene() const override { return scene; }
-    void PlaySound(const std::string& name) override { sounds.push_back(name); }
-    void FireSceneParticles(const std::string& path) override { particles.push_back(path); }
-
     std::shared_ptr<Engine::Scene> scene;
-    std::vector<std::string> sounds;
-    std::vector<std::string> particles;
 };
 
 class FakeGame : public IGame {

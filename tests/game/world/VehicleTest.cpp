@@ -1,6 +1,6 @@
-// The arrival vehicles over a level with an ambulance, a helicopter pad and
-// a teleporter. Frames run as the session runs them: its timed commands
-// first, then the vehicles.
+// The arrival vehicles on the game harness, over a level with an
+// ambulance, a helicopter pad and a teleporter. Frames run as the session
+// runs them: its timed commands first, then the vehicles.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,30 +8,38 @@
 #include <string>
 #include <vector>
 
-#include "WorldTestSupport.h"
+#include "game/support/HarnessTest.h"
 #include "game/world/TCuravelAmbulance.h"
 #include "game/world/TCuravelAmbulanceCar.h"
 #include "game/world/TCuravelHelicopter.h"
 #include "game/world/TDoorBase.h"
 #include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/TCommandManager.h"
 
 namespace {
 
 constexpr float kFrame = 0.01f;
 
-class Vehicles : public ::testing::Test {
+class Vehicles : public GameTest::HarnessTest {
 protected:
     void SetUp() override {
-        scene = WorldTest::LoadFixtureScene("VehicleLevel.xml");
-        game = WorldTest::MakeGame(scene);
+        HarnessTest::SetUp();
+        Rebuild();
+    }
+    // A fresh session over the level.
+    void Rebuild() {
+        game = Build("VehicleLevel.xml");
+        scene = game->screen->GetScene();
+        now = 0.0f;
     }
     void Frame(const std::function<void(float)>& update) {
-        game->commands->Update(kFrame);
+        game->Step(kFrame);
         update(kFrame);
         now += kFrame;
     }
+    std::shared_ptr<GameTest::FakeCuravel> game;
     std::shared_ptr<Engine::Scene> scene;
-    std::shared_ptr<WorldTest::FakeGame> game;
     float now = 0.0f;
 };
 
@@ -68,8 +76,7 @@ TEST_F(Vehicles, AmbulanceArrivesReleasesAndLeaves) {
 
 TEST_F(Vehicles, HelicopterWithAndWithoutTeleporter) {
     for (const bool teleport : {true, false}) {
-        SetUp();
-        now = 0.0f;
+        Rebuild();
         if (!teleport) {
             const auto clip = scene->FindClip("_root.Teleport");
             clip->GetParent()->RemoveChild(clip);
@@ -88,16 +95,16 @@ TEST_F(Vehicles, HelicopterWithAndWithoutTeleporter) {
             const bool wasOpen = door->IsOpen();
             Frame([&](float dt) { helicopter->Update(dt); });
             if (!wasOpen && door->IsOpen()) openAt = now;
-            if (particlesAt < 0.0f && !game->screen->particles.empty()) particlesAt = now;
+            if (particlesAt < 0.0f && !game->screen->firedParticles.empty()) particlesAt = now;
         }
         EXPECT_EQ(released, 1);
         EXPECT_NEAR(openAt, 0.5f, 2 * kFrame);
         EXPECT_TRUE(door->IsClosed());
         if (teleport) {
-            EXPECT_EQ(game->screen->particles, std::vector<std::string>{"_root.Teleport"});
+            EXPECT_EQ(game->screen->firedParticles, std::vector<std::string>{"_root.Teleport"});
             EXPECT_FLOAT_EQ(particlesAt, openAt);
         } else {
-            EXPECT_TRUE(game->screen->particles.empty());
+            EXPECT_TRUE(game->screen->firedParticles.empty());
         }
     }
 }
@@ -122,8 +129,7 @@ TEST_F(Vehicles, DestroyedWhileItsStepsArePending) {
     } cases[] = {{0.5f, 0}, {1.1f, 1}, {1.5f, 2}};
     for (const auto& c : cases) {
         const float lifetime = c.lifetime;
-        SetUp();
-        now = 0.0f;
+        Rebuild();
         auto ambulance = TCuravelAmbulance::Create(scene->FindClip("_root.Ambulance"), game);
         auto helicopter = TCuravelHelicopter::Create(scene->FindClip("_root.Helicopter"), game);
         int released = 0;
