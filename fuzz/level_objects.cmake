@@ -1,0 +1,1 @@
+engine_fuzz(level_objects SOURCES ${CMAKE_CURRENT_LIST_DIR}/LevelObjectsFuzz.cpp LINKS game_world)
