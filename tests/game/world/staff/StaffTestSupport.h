@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "game/support/HarnessTest.h"
+#include "game/config/TConfig.h"
+#include "game/config/TItemConfig.h"
 #include "scene/Clip.h"
+#include "scene/Scene.h"
 
 namespace StaffTest {
 
@@ -51,11 +54,27 @@ inline std::string Shown(const ClipPtr& clip) {
     return shown;
 }
 
+// A staff member whose elevator ride a test switches on and off.
+template <class T>
+class Riding : public T {
+public:
+    void SetRiding(bool riding) { this->mRidingElevator = riding ? 1 : 0; }
+};
+
 class StaffHarness : public GameTest::HarnessTest {
 protected:
     void SetUp() override {
         HarnessTest::SetUp();
         Build("StaffLevel.xml");
+    }
+    // The store rebuilt without the scene variable `name`.
+    void DropVariable(const std::string& name) {
+        session_->screen->GetScene()->GetVariables().erase(name);
+        session_->BuildConfig();
+    }
+    // The stored level of an item configuration, unchecked.
+    void SetLevel(const std::string& item, int level) {
+        session_->config->GetItemConfig(item)->mCurrentLevel = level;
     }
 };
 
