@@ -1,7 +1,10 @@
 #include "game/support/FakeCuravel.h"
 
+#include "game/characters/TCuravelNurse.h"
+#include "game/characters/TCuravelParamedic.h"
 #include "game/config/TCuravelConfig.h"
 #include "game/config/TUpgradeConfig.h"
+#include "game/world/TCuravelAirConditioner.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/NullRenderer.h"
@@ -55,6 +58,9 @@ void FakeCuravel::Step(float dt) {
     // The medical centre's objects join here, in the play update's order,
     // as their classes arrive: nurse, staff and task hand-out, rooms,
     // stored requests, patients.
+    StepNurse(dt);
+    StepAirConditioner(dt);
+    StepParamedics(dt);
     if (!scene) return;
     const std::shared_ptr<Engine::Renderer> previous = Engine::GetCurrentRenderer();
     Engine::SetCurrentRenderer(mRenderer);
@@ -64,6 +70,46 @@ void FakeCuravel::Step(float dt) {
         scene->Draw(graphics);
     }
     Engine::SetCurrentRenderer(previous);
+}
+
+void FakeCuravel::StepNurse(float dt) {
+    if (nurse) nurse->Update(dt);
+}
+
+void FakeCuravel::StepAirConditioner(float dt) {
+    if (!airConditioner) return;
+    const bool before = airConditioner->IsWorking();
+    airConditioner->Update(dt);
+    if (airConditioner->IsWorking() != before) OnAirConditionerChanged(airConditioner->IsWorking());
+}
+
+void FakeCuravel::StepParamedics(float dt) {
+    // A copy: a task may change the list.
+    const auto staff = paramedics;
+    for (const auto& paramedic : staff) {
+        if (!paramedic) continue;
+        paramedic->Update(dt);
+        if (paramedic->IsMoving() || paramedic->IsBusy() || paramedicTasks.empty()) continue;
+        const ParamedicTask task = std::move(paramedicTasks.front());
+        paramedicTasks.pop_front();
+        if (task) task(paramedic);
+    }
+}
+
+void FakeCuravel::OnAirConditionerChanged(bool working) {
+    for (const auto& paramedic : paramedics)
+        if (paramedic) paramedic->SetAirConditionerWorking(working);
+    if (const auto curavelNurse = std::dynamic_pointer_cast<TCuravelNurse>(nurse))
+        curavelNurse->SetAirConditionerWorking(working);
+}
+
+void FakeCuravel::PassAirConditionerType() {
+    if (!airConditioner) return;
+    const int type = airConditioner->GetType();
+    if (const auto curavelNurse = std::dynamic_pointer_cast<TCuravelNurse>(nurse))
+        curavelNurse->SetAirConditionerType(type);
+    for (const auto& paramedic : paramedics)
+        if (paramedic) paramedic->SetAirConditionerType(type);
 }
 
 void FakeCuravel::Run(int count, float dt) {

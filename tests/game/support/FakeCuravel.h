@@ -22,6 +22,8 @@ class Renderer;
 class TCommandManager;
 }  // namespace Engine
 
+class TCuravelAirConditioner;
+
 namespace GameTest {
 
 class FakeCuravel : public TCuravel {
@@ -53,6 +55,18 @@ public:
     void Step(float dt);
     // `count` frames of `dt`.
     void Run(int count, float dt);
+
+    // The staff's parts of a frame, in the play update's order: the nurse;
+    // the air conditioner, passing a change of its working state on; the
+    // paramedics, each idle one taking the front queued task.
+    void StepNurse(float dt);
+    void StepAirConditioner(float dt);
+    void StepParamedics(float dt);
+    // Passes the working state to every paramedic, then to the nurse.
+    void OnAirConditionerChanged(bool working);
+    // Passes the air conditioner's type to the nurse and every paramedic, as
+    // the scene build does; nothing without an air conditioner.
+    void PassAirConditionerType();
 
     // IGame
     std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
@@ -101,6 +115,8 @@ public:
     // Elevator n is GetObjectAt(n).
     std::vector<std::shared_ptr<TElevator>> elevators;
     std::vector<std::shared_ptr<TCuravelDoctor>> doctors;
+    std::vector<std::shared_ptr<TCuravelParamedic>> paramedics;
+    std::shared_ptr<TCuravelAirConditioner> airConditioner;
     std::vector<std::shared_ptr<TCuravelVisitor>> visitors;
     // Treatment rooms by room number, and each one's floor.
     std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
