@@ -55,6 +55,8 @@ void FakeCuravel::Step(float dt) {
     // The medical centre's objects join here, in the play update's order,
     // as their classes arrive: nurse, staff and task hand-out, rooms,
     // stored requests, patients.
+    UpdateStaff(dt);
+    UpdateRooms(dt);
     if (!scene) return;
     const std::shared_ptr<Engine::Renderer> previous = Engine::GetCurrentRenderer();
     Engine::SetCurrentRenderer(mRenderer);

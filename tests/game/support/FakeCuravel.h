@@ -53,6 +53,10 @@ public:
     void Step(float dt);
     // `count` frames of `dt`.
     void Run(int count, float dt);
+    // The doctors and visitors, then the surgery room and the treatment
+    // rooms; part of Step.
+    void UpdateStaff(float dt);
+    void UpdateRooms(float dt);
 
     // IGame
     std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
