@@ -39,7 +39,8 @@ protected:
     // A character on "_root.Characters.<clip>" with that record.
     std::shared_ptr<TCharacter> MakeCharacter(const std::string& clip, const std::string& record) {
         auto character = std::make_shared<TCharacter>();
-        if (!character->Setup(character, game, Clip(clip), game->config->GetCharacterConfig(record)))
+        if (!character->Setup(character, game, Clip("Characters." + clip),
+                              game->config->GetCharacterConfig(record)))
             return nullptr;
         return character;
     }
