@@ -13,8 +13,8 @@ bool Setup(TCharacter& character, const std::weak_ptr<TCharacter>& self,
            const std::string& configName);
 
 // Constructs T and runs its set-up with the new object's weak self.
-template <class T, bool (T::*SetupFn)(const std::weak_ptr<TCharacter>&,
-                                      const std::weak_ptr<IGame>&, const TCharacter::ClipPtr&)>
+template <class T, bool (T::*SetupFn)(const std::weak_ptr<TCharacter>&, const std::weak_ptr<IGame>&,
+                                      const TCharacter::ClipPtr&)>
 std::shared_ptr<T> Create(const std::shared_ptr<IGame>& owner, const TCharacter::ClipPtr& clip) {
     auto character = std::make_shared<T>();
     if (!((*character).*SetupFn)(character, owner, clip)) return nullptr;

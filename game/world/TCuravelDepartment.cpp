@@ -94,9 +94,9 @@ void TCuravelDepartment::SetRoomPatient(int32_t room, const std::shared_ptr<TCha
     }
     if (mSlots.empty()) return;
     const std::string& first = mSlots.front()->mKind;
-    const bool combo = !first.empty() &&
-                       std::all_of(mSlots.begin(), mSlots.end(),
-                                   [&first](const auto& slot) { return slot->mKind == first; });
+    const bool combo =
+        !first.empty() && std::all_of(mSlots.begin(), mSlots.end(),
+                                      [&first](const auto& slot) { return slot->mKind == first; });
     ShowCombo(combo);
     if (matched && combo && mOnChanged && patient) {
         const OnChanged callback = mOnChanged;

@@ -61,8 +61,7 @@ void TCuravelRoom::Init(const std::shared_ptr<TCuravelRoom>& self,
         mVisitorNode = session->FindGraphNode(config->GetName() + "Visitor");
     }
 
-    if (const ClipPtr left = FindPart("LeftDoor"))
-        AddDoor(TSlidingDoor::Create(left, game, 1), 0);
+    if (const ClipPtr left = FindPart("LeftDoor")) AddDoor(TSlidingDoor::Create(left, game, 1), 0);
     if (const ClipPtr right = FindPart("RightDoor")) {
         const auto door = TSlidingDoor::Create(right, game, 1);
         // Only the right door shows its closed clip from the start.

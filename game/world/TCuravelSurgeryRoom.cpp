@@ -10,8 +10,8 @@
 #include "game/world/VehicleSteps.h"
 #include "scene/Clip.h"
 
-std::shared_ptr<TCuravelSurgeryRoom> TCuravelSurgeryRoom::Create(
-    const std::shared_ptr<IGame>& game, const ClipPtr& clip) {
+std::shared_ptr<TCuravelSurgeryRoom> TCuravelSurgeryRoom::Create(const std::shared_ptr<IGame>& game,
+                                                                 const ClipPtr& clip) {
     const auto store = game ? game->GetConfig() : nullptr;
     const auto config = store ? store->GetRoomConfig("SurgeryRoom") : nullptr;
     auto room = std::make_shared<TCuravelSurgeryRoom>();
@@ -86,8 +86,12 @@ void TCuravelSurgeryRoom::OnDoorsClosing() {
     mHideSoundPlayed = false;
 }
 
-void TCuravelSurgeryRoom::OnDoorsOpened() { FollowOccupancy(); }
-void TCuravelSurgeryRoom::OnDoorsClosed() { FollowOccupancy(); }
+void TCuravelSurgeryRoom::OnDoorsOpened() {
+    FollowOccupancy();
+}
+void TCuravelSurgeryRoom::OnDoorsClosed() {
+    FollowOccupancy();
+}
 
 void TCuravelSurgeryRoom::Update(float dt) {
     TRoomBase::Update(dt);

@@ -96,10 +96,18 @@ bool TRoomBase::AnyEnabledDoor(bool (TDoorBase::*state)() const) const {
     });
 }
 
-bool TRoomBase::AreDoorsOpen() const { return AllEnabledDoors(&TDoorBase::IsOpen); }
-bool TRoomBase::AreDoorsClosed() const { return AllEnabledDoors(&TDoorBase::IsClosed); }
-bool TRoomBase::IsAnyDoorOpening() const { return AnyEnabledDoor(&TDoorBase::HasPendingOpen); }
-bool TRoomBase::IsAnyDoorClosing() const { return AnyEnabledDoor(&TDoorBase::HasPendingClose); }
+bool TRoomBase::AreDoorsOpen() const {
+    return AllEnabledDoors(&TDoorBase::IsOpen);
+}
+bool TRoomBase::AreDoorsClosed() const {
+    return AllEnabledDoors(&TDoorBase::IsClosed);
+}
+bool TRoomBase::IsAnyDoorOpening() const {
+    return AnyEnabledDoor(&TDoorBase::HasPendingOpen);
+}
+bool TRoomBase::IsAnyDoorClosing() const {
+    return AnyEnabledDoor(&TDoorBase::HasPendingClose);
+}
 
 void TRoomBase::SetDoorsTag(int32_t tag) {
     mDoorsTag = tag;

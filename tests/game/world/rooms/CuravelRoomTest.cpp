@@ -60,9 +60,9 @@ TEST_F(CuravelRoom, HitRectangleAndHoverAcrossAPair) {
     const struct {
         int x, y;
         bool one, two;
-    } hits[] = {{300, 480, true, false}, {399, 559, true, false}, {400, 500, false, false},
+    } hits[] = {{300, 480, true, false},  {399, 559, true, false},  {400, 500, false, false},
                 {299, 500, false, false}, {350, 479, false, false}, {350, 560, false, false},
-                {-10, 480, false, true},  {39, 500, false, true},  {40, 500, false, false},
+                {-10, 480, false, true},  {39, 500, false, true},   {40, 500, false, false},
                 {-11, 500, false, false}};
     for (const auto& hit : hits) {
         EXPECT_EQ(one->HitTest(hit.x, hit.y), hit.one) << hit.x << "," << hit.y;

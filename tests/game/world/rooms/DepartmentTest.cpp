@@ -17,7 +17,8 @@ class Departments : public RoomTest::RoomLevel {
 protected:
     void SetUp() override {
         // The patients' combo icons are images, so their tint shows.
-        resources_->images = {{"IMAGE_NURSE", std::make_shared<Engine::Testing::ContentImage>(8, 8)}};
+        resources_->images = {
+            {"IMAGE_NURSE", std::make_shared<Engine::Testing::ContentImage>(8, 8)}};
         RoomLevel::SetUp();
         for (int number : {1, 2, 3}) MakeRoom(number);
         oldManA = MakeCharacter("OldManA", "PatientOldMan");
@@ -149,7 +150,8 @@ TEST_F(Departments, TwoSlotsServingOneRoomBothTakeThePatient) {
     department->SetOnChanged([&](const auto&) { ++calls; });
     department->SetRoomPatient(1, girl);
     EXPECT_EQ(Kinds(*department), "Girl Girl");
-    for (const auto& slot : department->GetSlots()) EXPECT_TRUE(slot->mClip->FindChild("ComboIcon"));
+    for (const auto& slot : department->GetSlots())
+        EXPECT_TRUE(slot->mClip->FindChild("ComboIcon"));
     EXPECT_TRUE(department->IsActive());
     EXPECT_EQ(calls, 1);
 }

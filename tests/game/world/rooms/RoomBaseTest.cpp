@@ -71,7 +71,7 @@ struct QueueCase {
     // 'z'; D disables the left door; U is one frame.
     const char* script;
     const char* log;
-    bool open;    // the door queries at the end
+    bool open;  // the door queries at the end
     bool closed;
 };
 
@@ -84,21 +84,26 @@ TEST_P(RoomQueue, FollowsTheScript) {
     std::string& log = rig.room->log;
     for (const char* op = c.script; *op; ++op) {
         switch (*op) {
-        case 'o': {
-            const char letter = *++op;
-            room.QueueOpenDoors([&log, letter] { log += letter; });
-            break;
-        }
-        case 'c': {
-            const char letter = *++op;
-            room.QueueCloseDoors([&log, letter] { log += letter; });
-            break;
-        }
-        case 'n':
-            room.QueueOpenDoors([&] { room.QueueOpenDoors([&log] { log += 'z'; }); });
-            break;
-        case 'D': room.FindDoor("Left")->Disable(); break;
-        case 'U': room.Update(kFrame); log += '|'; break;
+            case 'o': {
+                const char letter = *++op;
+                room.QueueOpenDoors([&log, letter] { log += letter; });
+                break;
+            }
+            case 'c': {
+                const char letter = *++op;
+                room.QueueCloseDoors([&log, letter] { log += letter; });
+                break;
+            }
+            case 'n':
+                room.QueueOpenDoors([&] { room.QueueOpenDoors([&log] { log += 'z'; }); });
+                break;
+            case 'D':
+                room.FindDoor("Left")->Disable();
+                break;
+            case 'U':
+                room.Update(kFrame);
+                log += '|';
+                break;
         }
     }
     EXPECT_EQ(log, c.log);
@@ -116,12 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         QueueCase{"NoDoorsCloseToo", false, "caU", ">]a|", true, true},
         QueueCase{"OpenWaitsForTheDoors", true, "oaUUUUU", "<|<|<|<|<[a|", true, false},
         QueueCase{"TwoOpensCompleteTogether", true, "oaobUUUUU", "<|<|<|<|<[ab|", true, false},
-        QueueCase{"OpenThenClose", true, "oacbUUUUUUUUUU", "<|<|<|<|<[a|>|>|>|>|>]b|", false,
-                  true},
+        QueueCase{"OpenThenClose", true, "oacbUUUUUUUUUU", "<|<|<|<|<[a|>|>|>|>|>]b|", false, true},
         QueueCase{"CompletionQueuesMore", true, "nUUUUU", "<|<|<|<|<[z|", true, false},
         QueueCase{"CloseOnClosedDoors", true, "caU", ">]a|", false, true},
-        QueueCase{"DisabledDoorHoldsNothingBack", true, "DoaUUUUU", "<|<|<|<|<[a|", true,
-                  false}),
+        QueueCase{"DisabledDoorHoldsNothingBack", true, "DoaUUUUU", "<|<|<|<|<[a|", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoomDoors, DisabledDoorIsSkippedButStillFoundAndTagged) {
@@ -182,7 +185,8 @@ TEST(RoomDoors, AddDoorKeepsKeysDescendingAndStable) {
     // Four doors of one name: the first in list order wins every lookup.
     std::vector<std::shared_ptr<TDoorBase>> doors;
     for (const char* holder : {"Minus5", "FirstZero", "One", "SecondZero"})
-        doors.push_back(TSlidingDoor::Create(DoorClip(Child(rig.clip, holder), "XDoor"), nullptr, 1));
+        doors.push_back(
+            TSlidingDoor::Create(DoorClip(Child(rig.clip, holder), "XDoor"), nullptr, 1));
     room.AddDoor(doors[0], -5);
     room.AddDoor(doors[1], 0);
     room.AddDoor(doors[2], 1);
@@ -224,9 +228,13 @@ TEST(RoomParts, FindPartLooksThroughEachLayerThenRoom) {
     const struct {
         const char* name;
         const char* parent;
-    } rows[] = {{"Own", "Room03"},         {"Nested.Leaf", "Nested"}, {"InDoors", "Room03Doors"},
-                {"InOverlay", "Room03Overlay"}, {"InTop", "Room03VeryOverlay"},
-                {"Deep", "Room"},          {"Missing", nullptr}};
+    } rows[] = {{"Own", "Room03"},
+                {"Nested.Leaf", "Nested"},
+                {"InDoors", "Room03Doors"},
+                {"InOverlay", "Room03Overlay"},
+                {"InTop", "Room03VeryOverlay"},
+                {"Deep", "Room"},
+                {"Missing", nullptr}};
     for (const auto& row : rows) {
         const ClipPtr part = room.FindPart(row.name);
         if (!row.parent) {

@@ -42,11 +42,16 @@ struct RequestCase {
 std::string Initials(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
-        if (name == "SOUND_H_NEW_REQUEST") text += 'N';
-        else if (name == "SOUND_H_SIREN") text += 'S';
-        else if (name.find(".RequestParticle.NewRequestParticle") != std::string::npos) text += 'R';
-        else if (name.find(".RequestParticle.NewLaundryParticle") != std::string::npos) text += 'L';
-        else text += '?';
+        if (name == "SOUND_H_NEW_REQUEST")
+            text += 'N';
+        else if (name == "SOUND_H_SIREN")
+            text += 'S';
+        else if (name.find(".RequestParticle.NewRequestParticle") != std::string::npos)
+            text += 'R';
+        else if (name.find(".RequestParticle.NewLaundryParticle") != std::string::npos)
+            text += 'L';
+        else
+            text += '?';
     }
     return text;
 }
@@ -69,15 +74,33 @@ TEST_P(RoomRequests, FollowTheScript) {
     };
     for (const char* op = c.script; *op; ++op) {
         switch (*op) {
-        case 'A': room->AddRequest(request, c.deferred); break;
-        case 'S': request->SetShown(true); break;
-        case 'P': room->ShowProgressBar(true); break;
-        case '1': pass(1.0f); break;
-        case '9': pass(9.0f); break;
-        case 'R': request->Restart(); break;
-        case 'M': room->StartAlarm(); break;
-        case 'O': room->RemoveRequest(other); break;
-        case 'D': room->RemoveRequest(request); break;
+            case 'A':
+                room->AddRequest(request, c.deferred);
+                break;
+            case 'S':
+                request->SetShown(true);
+                break;
+            case 'P':
+                room->ShowProgressBar(true);
+                break;
+            case '1':
+                pass(1.0f);
+                break;
+            case '9':
+                pass(9.0f);
+                break;
+            case 'R':
+                request->Restart();
+                break;
+            case 'M':
+                room->StartAlarm();
+                break;
+            case 'O':
+                room->RemoveRequest(other);
+                break;
+            case 'D':
+                room->RemoveRequest(request);
+                break;
         }
     }
     game->Step(0.0f);
@@ -100,35 +123,35 @@ TEST_P(RoomRequests, FollowTheScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RoomRequests,
-    ::testing::Values(
-        RequestCase{"Immediate", 1, kMedicine, false, 10.0f, "A", "N", "R", 1, 0, false, true,
-                    false, false, 0.0f},
-        RequestCase{"AlarmFollowsTheCountdown", 1, kMedicine, false, 10.0f, "A1", "N", "R", 1,
-                    0, false, true, false, false, 0.1f},
-        RequestCase{"RepeatedAddOfAShownRequest", 1, kMedicine, false, 10.0f, "ASA", "N", "R",
-                    1, 0, false, true, false, false, -1.0f},
-        RequestCase{"RepeatedAddWhileHiddenReplaysOnly", 1, kMedicine, false, 10.0f, "AA",
-                    "NN", "RR", 1, 0, false, true, false, false, -1.0f},
-        RequestCase{"DeferredWaitsForTheBar", 1, kVisitor, true, 10.0f, "AP1", "", "", 0, 0,
-                    true, true, true, false, -1.0f},
-        RequestCase{"DeferredShownAtTheBarsEnd", 1, kVisitor, true, 100.0f, "AP99999999999",
-                    "N", "R", 1, 0, false, true, false, false, -1.0f},
-        RequestCase{"DeferredWithoutBarNeverShows", 1, kVisitor, true, 10.0f, "A999", "", "",
-                    0, 0, true, true, false, false, -1.0f},
-        RequestCase{"LaundryOutDeferredAnnouncesAtOnce", 1, kLaundryOut, true, 0.0f, "A", "N",
-                    "L", 0, 1, true, true, false, false, 0.0f},
-        RequestCase{"AlarmFullAfterOneExpiry", 1, kMedicine, false, 10.0f, "A99R1", "N", "R", 1,
-                    0, false, true, false, false, 1.0f},
-        RequestCase{"HealAlarmKeepsFollowing", 1, kHeal, false, 10.0f, "A99R1M", "NS", "R", 1, 0,
-                    false, true, false, true, 0.1f},
-        RequestCase{"AlarmWithoutABar", 3, kMedicine, false, 10.0f, "AM", "S", "", 0, 0, false,
-                    true, false, false, -1.0f},
-        RequestCase{"RemovingAnotherRequestForgetsTheCurrent", 1, kHeal, false, 10.0f, "AMO",
-                    "NS", "R", 0, 0, false, false, false, false, -1.0f},
-        RequestCase{"LaundryOnTheShelfUntilRemoved", 1, kLaundry, false, 0.0f, "A", "N", "R", 1,
-                    1, false, true, false, false, -1.0f},
-        RequestCase{"RemovedLaundryLeavesTheShelf", 1, kLaundry, false, 0.0f, "AD", "N", "R", 0,
-                    0, false, false, false, false, -1.0f}),
+    ::testing::Values(RequestCase{"Immediate", 1, kMedicine, false, 10.0f, "A", "N", "R", 1, 0,
+                                  false, true, false, false, 0.0f},
+                      RequestCase{"AlarmFollowsTheCountdown", 1, kMedicine, false, 10.0f, "A1", "N",
+                                  "R", 1, 0, false, true, false, false, 0.1f},
+                      RequestCase{"RepeatedAddOfAShownRequest", 1, kMedicine, false, 10.0f, "ASA",
+                                  "N", "R", 1, 0, false, true, false, false, -1.0f},
+                      RequestCase{"RepeatedAddWhileHiddenReplaysOnly", 1, kMedicine, false, 10.0f,
+                                  "AA", "NN", "RR", 1, 0, false, true, false, false, -1.0f},
+                      RequestCase{"DeferredWaitsForTheBar", 1, kVisitor, true, 10.0f, "AP1", "", "",
+                                  0, 0, true, true, true, false, -1.0f},
+                      RequestCase{"DeferredShownAtTheBarsEnd", 1, kVisitor, true, 100.0f,
+                                  "AP99999999999", "N", "R", 1, 0, false, true, false, false,
+                                  -1.0f},
+                      RequestCase{"DeferredWithoutBarNeverShows", 1, kVisitor, true, 10.0f, "A999",
+                                  "", "", 0, 0, true, true, false, false, -1.0f},
+                      RequestCase{"LaundryOutDeferredAnnouncesAtOnce", 1, kLaundryOut, true, 0.0f,
+                                  "A", "N", "L", 0, 1, true, true, false, false, 0.0f},
+                      RequestCase{"AlarmFullAfterOneExpiry", 1, kMedicine, false, 10.0f, "A99R1",
+                                  "N", "R", 1, 0, false, true, false, false, 1.0f},
+                      RequestCase{"HealAlarmKeepsFollowing", 1, kHeal, false, 10.0f, "A99R1M", "NS",
+                                  "R", 1, 0, false, true, false, true, 0.1f},
+                      RequestCase{"AlarmWithoutABar", 3, kMedicine, false, 10.0f, "AM", "S", "", 0,
+                                  0, false, true, false, false, -1.0f},
+                      RequestCase{"RemovingAnotherRequestForgetsTheCurrent", 1, kHeal, false, 10.0f,
+                                  "AMO", "NS", "R", 0, 0, false, false, false, false, -1.0f},
+                      RequestCase{"LaundryOnTheShelfUntilRemoved", 1, kLaundry, false, 0.0f, "A",
+                                  "N", "R", 1, 1, false, true, false, false, -1.0f},
+                      RequestCase{"RemovedLaundryLeavesTheShelf", 1, kLaundry, false, 0.0f, "AD",
+                                  "N", "R", 0, 0, false, false, false, false, -1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using RoomProgressBar = RoomTest::RoomLevel;
