@@ -61,6 +61,8 @@ void FakeCuravel::Step(float dt) {
     StepNurse(dt);
     StepAirConditioner(dt);
     StepParamedics(dt);
+    UpdateStaff(dt);
+    UpdateRooms(dt);
     if (!scene) return;
     const std::shared_ptr<Engine::Renderer> previous = Engine::GetCurrentRenderer();
     Engine::SetCurrentRenderer(mRenderer);

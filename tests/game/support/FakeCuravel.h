@@ -55,6 +55,10 @@ public:
     void Step(float dt);
     // `count` frames of `dt`.
     void Run(int count, float dt);
+    // The doctors and visitors, then the surgery room and the treatment
+    // rooms; part of Step.
+    void UpdateStaff(float dt);
+    void UpdateRooms(float dt);
 
     // The staff's parts of a frame, in the play update's order: the nurse;
     // the air conditioner, passing a change of its working state on; the

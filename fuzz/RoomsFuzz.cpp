@@ -1,0 +1,151 @@
+// A level scene from the input, built into the medical centre's rooms as
+// the level build does: a treatment room for every room record, paired by
+// "Pair", the surgery room on "_root.SurgeryRoom" with a doctor on
+// "_root.Doctor", and a department for every root clip named
+// "Department...". Patients come and go, doors open and close, splashes
+// start twice and the rooms run for 300 frames. The scene is served by the
+// confined pak interface.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzPakInterface.h"
+#include "game/characters/TCuravelDoctor.h"
+#include "game/config/TCuravelConfig.h"
+#include "game/config/TCuravelRoomConfig.h"
+#include "game/world/TCuravel.h"
+#include "game/world/TCuravelDepartment.h"
+#include "game/world/TCuravelRoom.h"
+#include "game/world/TCuravelSurgeryRoom.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/TCommandManager.h"
+#include "scene/TGraph.h"
+#include "tests/game/world/LevelGame.h"
+
+namespace {
+
+// The session operations the rooms call; the rest do nothing.
+class RoomsSession : public TCuravel {
+public:
+    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
+    std::shared_ptr<TConfig> GetConfig() override { return config; }
+    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
+    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
+    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
+    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
+    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
+    void DiscardObject(const std::shared_ptr<void>&) override {}
+    void ShowInGameMenu() override {}
+    void Restart() override {}
+    void AddPoints(int32_t) override {}
+    void AddHearts(int32_t) override {}
+    void OpenShop() override {}
+    void FinishStage() override {}
+
+    std::shared_ptr<TCuravelSurgeryRoom> GetSurgeryRoom() override { return surgeryRoom; }
+    std::shared_ptr<TCuravelDoctor> GetDoctor(int index) override {
+        return index == 0 ? doctor : nullptr;
+    }
+    std::shared_ptr<Engine::TGraphNode> FindGraphNode(const std::string& id) override {
+        for (const Engine::TGraph& graph : screen->scene->GetGraphs())
+            for (const auto& node : graph.GetAllNodes())
+                if (node->mId == id) return node;
+        return nullptr;
+    }
+    void LaunchMovableEffect(float, const std::shared_ptr<TCharacter>&, const Engine::Vector2&,
+                             const std::string&) override {}
+    void LaunchMovableEffectOnClip(float, const std::shared_ptr<TCharacter>&,
+                                   const std::shared_ptr<TCharacter>&,
+                                   const std::string&) override {}
+    std::shared_ptr<TCuravelRoom> FindRoom(int number) override {
+        const auto found = rooms.find(number);
+        return found == rooms.end() ? nullptr : found->second;
+    }
+    std::vector<std::shared_ptr<TCuravelRoom>> GetRoomsWithIndex(int) override { return {}; }
+    bool GetNurseStopFlag() override { return false; }
+    void ClearNurseStopFlag() override {}
+    void QueueParamedicTask(ParamedicTask) override {}
+    void QueueDoctorTask(DoctorTask) override {}
+    bool OfferVisitorTask(VisitorTask) override { return false; }
+    void AwardFlowersPoints(int, float, float) override {}
+    void OnPatientHealed(const std::shared_ptr<TCuravelPatient>&) override {}
+    void OnPatientMoved(const std::shared_ptr<TCuravelPatient>&) override {}
+    void NotifyAirConditioner(bool) override {}
+
+    std::shared_ptr<WorldTest::SceneScreen> screen = std::make_shared<WorldTest::SceneScreen>();
+    std::shared_ptr<TConfig> config;
+    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
+    std::shared_ptr<TCuravelSurgeryRoom> surgeryRoom;
+    std::shared_ptr<TCuravelDoctor> doctor;
+    std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSupport::FuzzPakInterface pak;
+    pak.AddFile("level.xml", std::string(reinterpret_cast<const char*>(data), size));
+    auto scene = Engine::Scene::Create();
+    scene->Load("level.xml");
+    auto game = std::make_shared<RoomsSession>();
+    game->screen->scene = scene;
+    game->config = TCuravelConfig::Create(game);
+
+    for (const auto& entry : game->config->GetRoomConfigs()) {
+        const auto config = std::dynamic_pointer_cast<TCuravelRoomConfig>(entry.second);
+        if (!config) continue;
+        const auto room = TCuravelRoom::Create(game, config);
+        room->GetRoomNumber();
+        room->GetFloorNumber();
+        room->StartWaterSplash();
+        room->StartWaterSplash();
+        game->rooms[config->mRoomIndex] = room;
+    }
+    for (const auto& entry : game->rooms) {
+        const auto config = entry.second->GetRoomConfig();
+        if (config && config->mPair != entry.first)
+            entry.second->SetPairedRoom(game->FindRoom(config->mPair));
+    }
+    const auto root = scene->GetRootClip();
+    game->surgeryRoom = TCuravelSurgeryRoom::Create(game, scene->FindClip("_root.SurgeryRoom"));
+    game->doctor = TCuravelDoctor::Create(game, scene->FindClip("_root.Doctor"));
+    auto patient = std::make_shared<TCharacter>();
+    patient->Setup(patient, game, scene->FindClip("_root.Patient"), nullptr);
+
+    std::vector<std::shared_ptr<TCuravelDepartment>> departments;
+    if (root)
+        for (const auto& clip : root->GetChildren())
+            if (clip->GetName().compare(0, 10, "Department") == 0)
+                if (auto department = TCuravelDepartment::Create(game, clip))
+                    departments.push_back(department);
+
+    for (int frame = 0; frame < 300; ++frame) {
+        const float dt = 1.0f / 30.0f;
+        const bool inside = (frame / 50) % 2 == 0;
+        if (frame % 50 == 0) {
+            game->surgeryRoom->SetOccupant(inside ? patient : nullptr);
+            inside ? game->surgeryRoom->QueueCloseDoors(
+                         [&game] { game->surgeryRoom->StartSurgeryTimer(); })
+                   : game->surgeryRoom->QueueOpenDoors(nullptr);
+            for (const auto& entry : game->rooms) {
+                entry.second->SetOccupant(inside ? patient : nullptr);
+                entry.second->SetHighlighted(!inside);
+                entry.second->SetHover(inside);
+                entry.second->HitTestHover(frame * 7 - 300, frame * 3);
+                inside ? entry.second->QueueOpenDoors(nullptr)
+                       : entry.second->QueueCloseDoors(nullptr);
+                for (const auto& department : departments)
+                    department->SetRoomPatient(entry.first, inside ? patient : nullptr);
+            }
+        }
+        game->commands->Update(dt);
+        game->surgeryRoom->Update(dt);
+        for (const auto& entry : game->rooms) entry.second->Update(dt);
+    }
+    for (const auto& entry : game->rooms) entry.second->RemoveWaterSplash();
+    for (const auto& department : departments) department->PlayComboParticles();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "game/characters/TCuravelDoctor.h"
+
+#include "game/characters/TCuravelStaff.h"
+#include "game/config/TRoomConfig.h"
+#include "game/config/TUpgrade.h"
+#include "game/config/TValueSet.h"
+#include "game/world/TCuravel.h"
+#include "game/world/TCuravelSurgeryRoom.h"
+
+std::shared_ptr<TCuravelDoctor> TCuravelDoctor::Create(const std::shared_ptr<IGame>& owner,
+                                                       const ClipPtr& clip) {
+    return CuravelStaff::Create<TCuravelDoctor, &TCuravelDoctor::SetupDoctor>(owner, clip);
+}
+
+bool TCuravelDoctor::SetupDoctor(const std::weak_ptr<TCharacter>& self,
+                                 const std::weak_ptr<IGame>& owner, const ClipPtr& clip) {
+    return CuravelStaff::Setup(*this, self, owner, clip, "Doctor");
+}
+
+float TCuravelDoctor::GetSurgeryTime() const {
+    constexpr float kBaseTime = 8.0f;
+    const auto session = std::dynamic_pointer_cast<TCuravel>(GetOwner());
+    const auto room = session ? session->GetSurgeryRoom() : nullptr;
+    const auto config = room ? room->GetConfig() : nullptr;
+    const auto upgrade = config ? config->GetCurrentUpgrade() : nullptr;
+    const auto values = upgrade ? upgrade->GetValueSet() : nullptr;
+    if (!values || values->mValues.empty()) return kBaseTime;
+    return kBaseTime * values->mValues.front();
+}
