@@ -2,8 +2,6 @@
 
 #include "game/config/TConfig.h"
 #include "game/config/TItemConfig.h"
-#include "game/config/TUpgrade.h"
-#include "game/config/TValueSet.h"
 #include "game/shell/IGame.h"
 #include "scene/Clip.h"
 
@@ -14,11 +12,7 @@ bool FirstUpgradeValue(const std::shared_ptr<IGame>& owner, const std::string& n
     const std::shared_ptr<TConfig> config = owner ? owner->GetConfig() : nullptr;
     const auto item = config ? config->GetItemConfig(name) : nullptr;
     if (configured) *configured = item != nullptr;
-    const auto upgrade = item ? item->GetCurrentUpgrade() : nullptr;
-    const auto values = upgrade ? upgrade->GetValueSet() : nullptr;
-    if (!values || values->mValues.empty()) return false;
-    value = values->mValues.front();
-    return true;
+    return item && item->TryFirstValueOfCurrentLevel(value);
 }
 
 std::shared_ptr<Engine::Clip> FindClimateClip(const std::shared_ptr<Engine::Clip>& clip,

@@ -2,8 +2,6 @@
 
 #include "game/characters/TCuravelStaff.h"
 #include "game/config/TRoomConfig.h"
-#include "game/config/TUpgrade.h"
-#include "game/config/TValueSet.h"
 #include "game/world/TCuravel.h"
 #include "game/world/TCuravelSurgeryRoom.h"
 
@@ -22,8 +20,7 @@ float TCuravelDoctor::GetSurgeryTime() const {
     const auto session = std::dynamic_pointer_cast<TCuravel>(GetOwner());
     const auto room = session ? session->GetSurgeryRoom() : nullptr;
     const auto config = room ? room->GetConfig() : nullptr;
-    const auto upgrade = config ? config->GetCurrentUpgrade() : nullptr;
-    const auto values = upgrade ? upgrade->GetValueSet() : nullptr;
-    if (!values || values->mValues.empty()) return kBaseTime;
-    return kBaseTime * values->mValues.front();
+    float factor = 1.0f;
+    if (config) config->TryFirstValueOfCurrentLevel(factor);
+    return kBaseTime * factor;
 }

@@ -116,10 +116,18 @@ std::shared_ptr<TUpgrade> TUpgradeConfig::GetCurrentUpgrade() const {
     return level >= 0 ? mLevels[level] : nullptr;
 }
 
-float TUpgradeConfig::FirstValueOfCurrentLevel() const {
+bool TUpgradeConfig::TryFirstValueOfCurrentLevel(float& value) const {
     const auto current = GetCurrentUpgrade();
     const auto values = current ? current->GetValueSet() : nullptr;
-    return values && !values->mValues.empty() ? values->mValues.front() : 1.0f;
+    if (!values || values->mValues.empty()) return false;
+    value = values->mValues.front();
+    return true;
+}
+
+float TUpgradeConfig::FirstValueOfCurrentLevel() const {
+    float value = 1.0f;
+    TryFirstValueOfCurrentLevel(value);
+    return value;
 }
 
 void TUpgradeConfig::Apply(const std::shared_ptr<IGame>& game) {

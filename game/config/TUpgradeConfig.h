@@ -48,9 +48,12 @@ public:
     std::string mTitle;
     std::string mHint;
 
+    // The first value of the current level's value set; false, leaving
+    // `value` alone, when there is no current level or it holds no value.
+    bool TryFirstValueOfCurrentLevel(float& value) const;
+
 protected:
-    // The first value of the current level's value set; 1.0 when there is
-    // no current level or it holds no value.
+    // As above, with 1.0 when there is none.
     float FirstValueOfCurrentLevel() const;
 
 private:
