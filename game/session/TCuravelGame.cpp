@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/System.h"
+#include "game/session/LevelBuildError.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/shell/GameplayLog.h"
 #include "game/shell/IGameApplication.h"
@@ -57,15 +58,21 @@ void TCuravelGame::Initialise() {
     TGameBase::Initialise();
     const std::shared_ptr<IGameApplication> application = GetApplication();
     const std::shared_ptr<Engine::Scene> scene = GetScene();
+    const std::string file = GetLevelFile(GetLevelName());
+    bool loaded = false;
     if (scene) {
         scene->SetGroupMask(GetStageGroupMask(application && application->GetEndlessMode(),
                                               application ? application->GetCurrentStage() : 0));
-        // A file that does not load leaves a scene the build rejects.
-        scene->Load(GetLevelFile(GetLevelName()));
+        loaded = scene->Load(file);
     }
     CreateButtons();
     mFailure.clear();
-    mSession = TCuravelImpl::Create(GetSelf<TGameBase>(), &mFailure);
+    if (loaded)
+        mSession = TCuravelImpl::Create(GetSelf<TGameBase>(), &mFailure);
+    else
+        mFailure = TLevelBuildError(file, "the file does not load (" +
+                                              (scene ? scene->GetLastError() : std::string()) + ")")
+                       .what();
     if (!mSession) LeaveUnplayableLevel();
 }
 

@@ -9,6 +9,7 @@
 #include "game/characters/TCuravelNurse.h"
 #include "game/characters/TCuravelParamedic.h"
 #include "game/characters/TCuravelVisitor.h"
+#include "game/characters/TPatience.h"
 #include "game/config/TCuravelConfig.h"
 #include "game/config/TCuravelDepartmentConfig.h"
 #include "game/config/TCuravelRoomConfig.h"
@@ -16,7 +17,6 @@
 #include "game/config/TLevelConfig.h"
 #include "game/config/TUpgradeConfig.h"
 #include "game/session/LevelBuildError.h"
-#include "game/session/SessionPatients.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/shell/ClipHelpers.h"
 #include "game/shell/IGameApplication.h"
@@ -33,6 +33,7 @@
 #include "game/world/TCuravelRoom.h"
 #include "game/world/TCuravelSurgeryRoom.h"
 #include "game/world/TElevator.h"
+#include "game/world/TReception.h"
 #include "music/MusicInterface.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -142,7 +143,7 @@ void TCuravelImpl::BuildScene() {
     if (mTutorial && endless) mTutorial->Skip();
     if (const ClipPtr health = root->FindChild("HUD.Health")) {
         if (endless)
-            mHealth = SessionPatients::CreateHealth(health, self);
+            mHealth = TPatience::Create(self, health);
         else
             health->Show(false);
     }
@@ -289,7 +290,7 @@ void TCuravelImpl::BuildDepartments() {
 void TCuravelImpl::BuildReceptions() {
     const std::shared_ptr<TCuravelImpl> self = mSelf.lock();
     for (int index = 0;; ++index) {
-        auto reception = SessionPatients::CreateReception(index, self);
+        auto reception = TReception::Create(index, self);
         if (!reception) break;
         mReceptions.push_back(reception);
     }

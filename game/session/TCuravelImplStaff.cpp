@@ -6,9 +6,9 @@
 #include "game/characters/TCuravelDoctor.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/characters/TCuravelParamedic.h"
+#include "game/characters/TCuravelPatient.h"
 #include "game/characters/TCuravelVisitor.h"
 #include "game/config/TCuravelConfig.h"
-#include "game/session/SessionPatients.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TTutorial.h"
@@ -91,14 +91,19 @@ std::shared_ptr<Engine::TGraphNode> TCuravelImpl::FindGraphNodeByName(const std:
 
 std::shared_ptr<TCuravelDepartment> TCuravelImpl::FindDepartmentOfPatient(
     const std::shared_ptr<TCuravelPatient>& patient) {
-    const int room = SessionPatients::GetRoomNumber(patient);
+    const std::shared_ptr<TCuravelRoom> patientRoom = patient ? patient->GetRoom() : nullptr;
+    const int room = patientRoom ? patientRoom->GetRoomNumber() : -1;
     for (const auto& department : mDepartments)
         if (department && department->HasRoom(room)) return department;
     return nullptr;
 }
 
 void TCuravelImpl::ReleaseCharacters() {
-    SessionPatients::ReleasePatients(mPatients);
+    for (const auto& patient : mPatients) {
+        if (!patient) continue;
+        patient->ClearPendingCalls();
+        patient->StopAndDetach();
+    }
     if (mNurse) mNurse->StopAndDetach();
     for (const auto& paramedic : mParamedics)
         if (paramedic) paramedic->StopAndDetach();

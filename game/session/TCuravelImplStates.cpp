@@ -15,31 +15,19 @@
 #include "scene/Scene.h"
 #include "scene/TCommandManager.h"
 
-namespace {
-
-struct StateHandlers {
-    void (TCuravelImpl::*enter)(int);
-    void (TCuravelImpl::*update)(float);
-    void (TCuravelImpl::*exit)(int);
-};
-
-}  // namespace
-
 void TCuravelImpl::SetState(int state) {
-    // Handlers by state, None to Shop.
-    static const StateHandlers kHandlers[] = {
-        {nullptr, nullptr, nullptr},
-        {&TCuravelImpl::OnStageStartEnter, &TCuravelImpl::OnStageStartUpdate, nullptr},
-        {&TCuravelImpl::OnPlayEnter, &TCuravelImpl::OnPlayUpdate, nullptr},
-        {nullptr, &TCuravelImpl::OnPauseUpdate, nullptr},
-        {&TCuravelImpl::OnStageEndEnter, &TCuravelImpl::OnStageEndUpdate, nullptr},
-        {&TCuravelImpl::OnShopEnter, &TCuravelImpl::OnDialogStateUpdate, &TCuravelImpl::OnShopExit},
-    };
     if (state < ECuravelState::None || state > ECuravelState::Shop) return;
     const int previous = mState;
-    if (kHandlers[previous].exit) (this->*kHandlers[previous].exit)(state);
+    // Only Shop has an exit handler.
+    if (previous == ECuravelState::Shop) OnShopExit(state);
     mState = static_cast<ECuravelState::TYPE>(state);
-    if (kHandlers[state].enter) (this->*kHandlers[state].enter)(previous);
+    switch (mState) {
+    case ECuravelState::StageStart: OnStageStartEnter(previous); break;
+    case ECuravelState::Play: OnPlayEnter(previous); break;
+    case ECuravelState::StageEnd: OnStageEndEnter(previous); break;
+    case ECuravelState::Shop: OnShopEnter(previous); break;
+    default: break;
+    }
 }
 
 void TCuravelImpl::Update(float dt) {
