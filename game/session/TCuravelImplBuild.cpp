@@ -228,6 +228,7 @@ void TCuravelImpl::BuildRooms() {
         const std::shared_ptr<TCuravelRoom> room = TCuravelRoom::Create(self, config);
         if (!room) continue;
         mRooms[number] = room;
+        // A room without its "<room>Def" node or clip gets no button.
         const auto node = room->GetDefNode();
         const ClipPtr clip = room->GetClip();
         if (!screen || !node || !clip) continue;
@@ -315,6 +316,9 @@ void TCuravelImpl::BuildDefinitionControls() {
         uint32_t group = 0;
         if (ParseBitMask(groupText, group, 0xFFFFFFFFu) && (group & stageMask) == 0) continue;
         const std::string action = StartsWith(name, "Room") ? name.substr(0, 6) + "Def" : name;
+        // A room's button of the same name (its node id) already queues this
+        // order; the screen holds one control per name.
+        if (screen && screen->GetControl(name)) continue;
         const ControlPtr control = screen ? screen->CreateControl(name) : nullptr;
         if (!control || !control->mWidget)
             throw TLevelBuildError(mLevelFile, "no control can be built from \"" + name + "\"");

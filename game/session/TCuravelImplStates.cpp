@@ -32,7 +32,7 @@ void TCuravelImpl::SetState(int state) {
 
 void TCuravelImpl::Update(float dt) {
     if (mCommands) {
-        // Held: a posted callback may end the session's build of commands.
+        // Held for the update: the manager must outlive its callbacks.
         const std::shared_ptr<Engine::TCommandManager> commands = mCommands;
         commands->Update(dt);
     }
@@ -108,7 +108,7 @@ void TCuravelImpl::OnShopEnter(int) {
         mNurse->SetActionAndDirection(1, 1, 0);
         mNurse->Update(0.0f);
     }
-    // The queued actions are cancelled with the action queue's own steps.
+    // The nurse's queued actions are dropped.
     mActions.clear();
     const int points = mNurse ? mNurse->GetPoints() : 0;
     mBankedPoints += points;

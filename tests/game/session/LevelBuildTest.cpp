@@ -137,7 +137,8 @@ TEST_F(SessionBuildTest, WhatTheStageIsMadeOf) {
     EXPECT_NE(session->GetDragLayer(), nullptr);
 
     // The room's button: named by its node, at the room clip's place, its
-    // size from the record, its background flag from the record.
+    // size from the record, its background flag from the record. The
+    // variable "Room01Def" (5 x 5) leaves it in place.
     const auto button = screen->GetControl("Room01Def");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->mBackground);
