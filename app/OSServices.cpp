@@ -16,4 +16,7 @@ int32_t OSServices::UnusedValue2() {
 
 void OSServices::UnusedCallback(std::function<void()>) {}
 
+void OSServices::AskQuestion(const std::wstring&, const std::wstring&, const std::wstring&,
+                             const std::wstring&, std::function<void()>) {}
+
 }  // namespace Engine

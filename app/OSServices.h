@@ -59,6 +59,11 @@ public:
     virtual int32_t UnusedValue2();
     // Has no caller; drops the callback without calling it.
     virtual void UnusedCallback(std::function<void()> callback);
+    // A platform question box with an accept and a cancel button; the
+    // desktop shows nothing and drops the accept action.
+    virtual void AskQuestion(const std::wstring& title, const std::wstring& text,
+                             const std::wstring& acceptLabel, const std::wstring& cancelLabel,
+                             std::function<void()> acceptAction);
 };
 
 }  // namespace Engine

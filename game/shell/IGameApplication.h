@@ -10,9 +10,11 @@
 
 namespace Engine {
 class ScreenManager;
+class TCommandManager;
 class Widget;
 }  // namespace Engine
 
+class IGame;
 class TMenuManager;
 class TProfileManager;
 class TTrophyManager;
@@ -34,6 +36,13 @@ public:
     }
     // The current stage's cutscene has been played.
     virtual bool IsCutsceneShown() = 0;
+    virtual void SetCutsceneShown(bool /*shown*/) {}
+    // The running game, held weakly; empty when none runs.
+    virtual std::shared_ptr<IGame> GetGame() const { return nullptr; }
+    virtual void SetGame(const std::shared_ptr<IGame>& /*game*/) {}
+    // The application's timed commands, run once per frame; empty where the
+    // application has none.
+    virtual std::shared_ptr<Engine::TCommandManager> GetCommandManager() const { return nullptr; }
     // Either may be empty.
     virtual std::shared_ptr<TTrophyManager> GetTrophyManager() = 0;
     virtual std::shared_ptr<TProfileManager> GetProfileManager() = 0;

@@ -82,9 +82,11 @@ public:
     std::shared_ptr<TMenuManager> GetMenuManager() override { return mMenuManager; }
     std::shared_ptr<TProfileManager> GetProfileManager() override { return mProfileManager; }
     std::shared_ptr<TTrophyManager> GetTrophyManager() override { return mTrophyManager; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() const { return mCommandManager; }
-    std::shared_ptr<IGame> GetGame() const { return mGame.lock(); }
-    void SetGame(const std::shared_ptr<IGame>& game) { mGame = game; }
+    std::shared_ptr<Engine::TCommandManager> GetCommandManager() const override {
+        return mCommandManager;
+    }
+    std::shared_ptr<IGame> GetGame() const override { return mGame.lock(); }
+    void SetGame(const std::shared_ptr<IGame>& game) override { mGame = game; }
     int GetGameScreenId() override { return mGameScreenId; }
     void SetGameScreenId(int id) override { mGameScreenId = id; }
     int GetFirstGameScreenId() const;
@@ -97,7 +99,7 @@ public:
     bool GetEndlessMode() override { return mEndlessMode; }
     void SetEndlessMode(bool endless) { mEndlessMode = endless; }
     bool IsCutsceneShown() override { return mCutsceneShown; }
-    void SetCutsceneShown(bool shown) { mCutsceneShown = shown; }
+    void SetCutsceneShown(bool shown) override { mCutsceneShown = shown; }
     int GetMaxProfileNameLength() const;
     bool GetProfileNameFlag() const;
     bool IsExpertMode();

@@ -1,0 +1,302 @@
+#pragma once
+// The level session: the running medical centre of one stage. It builds the
+// stage from the level scene of its game screen (TCuravelImplBuild.cpp),
+// owns every object of it, answers the game interface its objects, screens
+// and dialogs reach it through, keeps the staff task queues and the
+// waypoint look-ups (TCuravelImplStaff.cpp) and runs the stage's states
+// (TCuravelImplStates.cpp). Callbacks bind its weak self and do nothing once
+// it is gone. Main thread only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Vector2.h"
+#include "game/session/ECuravelState.h"
+#include "game/world/TCuravel.h"
+
+namespace Engine {
+class Clip;
+class Scene;
+}  // namespace Engine
+
+class IGameApplication;
+class TCuravelAirConditioner;
+class TCuravelAmbulance;
+class TCuravelConfig;
+class TCuravelDepartment;
+class TCuravelHelicopter;
+class TCuravelNurse;
+class TGameBase;
+class TGameProfile;
+class TMenuControl;
+class TPointEffect;
+class TReception;
+class TPatience;
+
+class TCuravelImpl : public TCuravel {
+public:
+    using ClipPtr = std::shared_ptr<Engine::Clip>;
+    using ControlPtr = std::shared_ptr<TMenuControl>;
+
+    // One expected arrival of the level's customer list.
+    struct TCuravelPatientInfo {
+        int32_t mIndex = 0;
+        float mDelay = 0.0f;
+        std::string mCustomerName;
+        std::string mTemplateName;
+        int32_t mReceptionIndex = 0;
+        bool mStarted = false;
+    };
+
+    // A clip moving in a straight line over a duration.
+    struct TClipMove {
+        Engine::Vector2 mOffset;
+        ClipPtr mClip;
+        Engine::Vector2 mEnd;
+        float mDuration = 0.0f;
+
+        void Step(float dt);
+    };
+
+    // One queued nurse action; defined with the action queue.
+    struct TQueuedAction;
+
+    // The built session, in StageStart; empty when the build failed, with
+    // the reason in `error` when given.
+    static std::shared_ptr<TCuravelImpl> Create(const std::shared_ptr<TGameBase>& screen,
+                                                std::string* error = nullptr);
+
+    TCuravelImpl();
+    // Teardown, then the members go.
+    ~TCuravelImpl() override;
+    TCuravelImpl(const TCuravelImpl&) = delete;
+    TCuravelImpl& operator=(const TCuravelImpl&) = delete;
+
+    // IGame
+    std::shared_ptr<TMenuBase> GetScreen() override;
+    std::shared_ptr<TConfig> GetConfig() override;
+    std::shared_ptr<TPlayerCharacter> GetNurse() override;
+    std::shared_ptr<TTutorial> GetTutorial() override { return mTutorial; }
+    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return mCommands; }
+    // Empty out of range.
+    std::shared_ptr<TElevator> GetObjectAt(int index) override;
+    void StoreObject(const std::string& key, const std::shared_ptr<TRequest>& request) override;
+    // Takes the object and does nothing with it.
+    void DiscardObject(const std::shared_ptr<void>& object) override;
+    // The pause menu, in Play over the game screen or in Shop over the
+    // game screen or the upgrade dialog.
+    void ShowInGameMenu() override;
+    void Restart() override;
+    bool CanRestart() override { return true; }
+    void AddPoints(int32_t points) override;
+    // Hearts come through the stage counters.
+    void AddHearts(int32_t /*hearts*/) override {}
+    // Both only post a zero-delay state change.
+    void OpenShop() override;
+    void FinishStage() override;
+
+    // TCuravel
+    std::shared_ptr<TCuravelSurgeryRoom> GetSurgeryRoom() override { return mSurgeryRoom; }
+    // Empty out of range.
+    std::shared_ptr<TCuravelDoctor> GetDoctor(int index) override;
+    std::shared_ptr<Engine::TGraphNode> FindGraphNode(const std::string& id) override;
+    void LaunchMovableEffect(float duration, const std::shared_ptr<TCharacter>& from,
+                             const Engine::Vector2& to, const std::string& effect) override;
+    void LaunchMovableEffectOnClip(float duration, const std::shared_ptr<TCharacter>& from,
+                                   const std::shared_ptr<TCharacter>& to,
+                                   const std::string& effect) override;
+    std::shared_ptr<TCuravelRoom> FindRoom(int roomNumber) override;
+    std::vector<std::shared_ptr<TCuravelRoom>> GetRoomsWithIndex(int floor) override;
+    bool GetNurseStopFlag() override { return mNurseStopFlag; }
+    void ClearNurseStopFlag() override { mNurseStopFlag = false; }
+    void QueueParamedicTask(ParamedicTask task) override;
+    void QueueDoctorTask(DoctorTask task) override;
+    bool OfferVisitorTask(VisitorTask task) override;
+    void AwardFlowersPoints(int count, float x, float y) override;
+    void OnPatientHealed(const std::shared_ptr<TCuravelPatient>& patient) override;
+    void OnPatientMoved(const std::shared_ptr<TCuravelPatient>& patient) override;
+    // The session's OnAirConditionerChanged under the objects' name.
+    void NotifyAirConditioner(bool working) override { OnAirConditionerChanged(working); }
+
+    // Session operations.
+    // The first department, in build order, with a slot for the patient's
+    // room number (-1 without a room).
+    std::shared_ptr<TCuravelDepartment> FindDepartmentOfPatient(
+        const std::shared_ptr<TCuravelPatient>& patient);
+    // The "RequestPoints" member of the kind as a whole decimal int; 0 when
+    // missing or not one.
+    int GetRequestPoints(const std::string& kind);
+    // Every paramedic, then the nurse.
+    void OnAirConditionerChanged(bool working);
+    void OnDepartmentChanged(const std::shared_ptr<TCuravelDepartment>& department);
+    // A duration of 0 or less puts the clip at the end point at once.
+    void StartClipMove(const ClipPtr& clip, const Engine::Vector2& start,
+                       const Engine::Vector2& end, float duration);
+    ECuravelState::TYPE GetState() const { return mState; }
+    float GetTimeLeft() const { return mTimeLeft; }
+    float GetTimeElapsed() const { return mTimeElapsed; }
+    // The nurse's points plus the banked points.
+    int GetScore();
+    float GetScoreAsFloat() { return static_cast<float>(GetScore()); }
+
+    // Staff tasks, visitors and look-ups (TCuravelImplStaff.cpp).
+    std::shared_ptr<Engine::TGraphNode> FindGraphNodeByName(const std::string& name);
+    // One job per idle staff member: paramedics, then doctors, in list order.
+    void DispatchStaffTasks(float dt);
+    // Empties the level content; the arrivals, request queues and point
+    // effects stay.
+    void Reset();
+    void SetSelf(const std::shared_ptr<TCuravelImpl>& self) { mSelf = self; }
+    void SetScreen(const std::shared_ptr<TGameBase>& screen);
+
+    // The state machine (TCuravelImplStates.cpp).
+    void SetState(int state);
+    void Update(float dt);
+
+    // Input from the game screen.
+    void OnMouseMove(int x, int y);
+    void OnMouseDown(int x, int y, int button);
+    void OnMouseUp(int x, int y, int button);
+    void OnKeyDown(int /*key*/) {}
+    void OnKeyUp(int /*key*/) {}
+    // "RetryButton" restarts; other controls are the screen's.
+    void OnControlClick(const ControlPtr& control);
+    // The press of a room or supply control, named by its action.
+    void QueueActionForClip(const std::string& name, const ControlPtr& control,
+                            const std::shared_ptr<Engine::Vector2>& point);
+
+    // Hooks the HUD, the panels and the scoring fill in.
+    void UpdateHud();
+    void ShowBriefing();
+    bool CanBuyUpgrade();
+
+    // What the build made, for the screen and the tests.
+    std::shared_ptr<TCuravelNurse> GetCuravelNurse() const { return mNurse; }
+    std::shared_ptr<TCuravelConfig> GetCuravelConfig() const { return mConfig; }
+    const std::map<int, std::shared_ptr<TCuravelRoom>>& GetRooms() const { return mRooms; }
+    const std::vector<std::shared_ptr<TElevator>>& GetElevators() const { return mElevators; }
+    const std::vector<std::shared_ptr<TCuravelParamedic>>& GetParamedics() const {
+        return mParamedics;
+    }
+    const std::vector<std::shared_ptr<TCuravelDoctor>>& GetDoctors() const { return mDoctors; }
+    const std::vector<std::shared_ptr<TCuravelVisitor>>& GetVisitors() const { return mVisitors; }
+    const std::vector<std::shared_ptr<TCuravelDepartment>>& GetDepartments() const {
+        return mDepartments;
+    }
+    const std::vector<std::shared_ptr<TReception>>& GetReceptions() const { return mReceptions; }
+    const std::vector<std::shared_ptr<TCuravelPatient>>& GetPatients() const { return mPatients; }
+    const std::list<std::shared_ptr<TCuravelPatientInfo>>& GetPatientsToCome() const {
+        return mPatientsToCome;
+    }
+    const std::map<std::wstring, ControlPtr>& GetSessionControls() const { return mControls; }
+    std::shared_ptr<TCuravelHelicopter> GetHelicopter() const { return mHelicopter; }
+    std::shared_ptr<TCuravelAmbulance> GetAmbulance() const { return mAmbulance; }
+    std::shared_ptr<TCuravelAirConditioner> GetAirConditioner() const { return mAirConditioner; }
+    std::shared_ptr<TPatience> GetHealth() const { return mHealth; }
+    ClipPtr GetEndOfShiftClip() const { return mEndOfShift; }
+    ClipPtr GetDragLayer() const { return mDragLayer; }
+    const std::deque<std::shared_ptr<TRequest>>* GetRequestQueue(const std::string& name) const;
+    size_t GetParamedicTaskCount() const { return mParamedicTasks.size(); }
+    size_t GetDoctorTaskCount() const { return mDoctorTasks.size(); }
+    int GetBankedPoints() const { return mBankedPoints; }
+
+private:
+    // The level build, in order (TCuravelImplBuild.cpp); throws
+    // TLevelBuildError for a level that cannot be played.
+    void BuildScene();
+    void BuildCharacters(const ClipPtr& characters);
+    void BuildRooms();
+    void BuildDepartments();
+    void BuildReceptions();
+    void BuildDefinitionControls();
+    void BuildPatientsToCome(const std::string& levelFile);
+    // The session in a callback: nothing once it is gone.
+    std::function<void()> Bind(void (TCuravelImpl::*method)());
+    std::function<void()> BindState(int state);
+
+    // Teardown: the end of the level, the state left, the controls removed,
+    // the queue and configuration released, the content reset.
+    void Teardown();
+    // Empties every patient's continuation slots and detaches every
+    // character from its walk, so none keeps another alive.
+    void ReleaseCharacters();
+
+    // State handlers (TCuravelImplStates.cpp).
+    void OnStageStartEnter(int previous);
+    void OnStageStartUpdate(float dt);
+    void OnPlayEnter(int previous);
+    void OnPlayUpdate(float dt);
+    void OnPauseUpdate(float dt);
+    void OnStageEndEnter(int previous);
+    void OnStageEndUpdate(float dt);
+    void OnShopEnter(int previous);
+    void OnDialogStateUpdate(float dt);
+    void OnShopExit(int next);
+    // Counts the frame counter down and refreshes the HUD; true while the
+    // counter runs or the game screen is covered.
+    bool WaitForScreen();
+    bool IsScreenCovered();
+
+    std::shared_ptr<Engine::Scene> GetScene();
+    std::shared_ptr<IGameApplication> GetApplication();
+    std::shared_ptr<TGameProfile> GetProfile();
+
+    std::weak_ptr<TCuravelImpl> mSelf;
+    ECuravelState::TYPE mState = ECuravelState::None;
+    std::weak_ptr<TGameBase> mScreen;
+    float mTimeLeft = 0.0f;
+    float mTimeElapsed = 0.0f;
+    std::map<std::wstring, ControlPtr> mControls;
+    // Controls of an action name built before the one the map holds.
+    std::vector<ControlPtr> mShadowedControls;
+    std::deque<std::shared_ptr<TQueuedAction>> mActions;
+    std::map<int, std::shared_ptr<TCuravelRoom>> mRooms;
+    std::vector<std::shared_ptr<TElevator>> mElevators;
+    std::list<std::shared_ptr<TCuravelPatientInfo>> mPatientsToCome;
+    std::vector<std::shared_ptr<TCuravelParamedic>> mParamedics;
+    std::vector<std::shared_ptr<TCuravelPatient>> mPatients;
+    std::vector<std::shared_ptr<TCuravelVisitor>> mVisitors;
+    std::vector<std::shared_ptr<TCuravelDoctor>> mDoctors;
+    std::vector<std::shared_ptr<TCuravelDepartment>> mDepartments;
+    std::shared_ptr<TCuravelSurgeryRoom> mSurgeryRoom;
+    std::vector<std::shared_ptr<TReception>> mReceptions;
+    std::shared_ptr<TCuravelHelicopter> mHelicopter;
+    std::shared_ptr<TCuravelAmbulance> mAmbulance;
+    std::shared_ptr<TCuravelAirConditioner> mAirConditioner;
+    std::shared_ptr<TCuravelNurse> mNurse;
+    std::shared_ptr<TCuravelConfig> mConfig;
+    std::shared_ptr<TTutorial> mTutorial;
+    ClipPtr mEndOfShift;
+    std::deque<ParamedicTask> mParamedicTasks;
+    std::deque<DoctorTask> mDoctorTasks;
+    std::shared_ptr<TPatience> mHealth;
+    std::shared_ptr<Engine::TCommandManager> mCommands;
+    ClipPtr mDragLayer;
+    std::map<std::string, std::deque<std::shared_ptr<TRequest>>> mRequests;
+    std::vector<ControlPtr> mHiddenControls;
+    std::weak_ptr<TGameProfile> mProfile;
+    int mChainKind = -1;
+    int mChainCount = 0;
+    int mBestCombo = 0;
+    bool mGoalReached = false;
+    bool mExpertReached = false;
+    bool mEndRequested = false;
+    bool mNurseStopFlag = false;
+    bool mStageWon = false;
+    bool mOfferExpertMode = false;
+    float mSpawnClock = 0.0f;
+    int mPatientsHealed = 0;
+    int mPatientsMoved = 0;
+    int mHeartsEarned = 0;
+    std::list<std::shared_ptr<TPointEffect>> mPointEffects;
+    int mBankedPoints = 0;
+    bool mSpotParticlesStarted = false;
+    int mFrameCounter = 0;
+    // The level file the build read, for its messages.
+    std::string mLevelFile;
+};
