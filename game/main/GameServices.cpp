@@ -7,12 +7,14 @@
 #include "app/win32/Win32InputManager.h"
 #include "app/win32/WinCursorManager.h"
 #include "app/win32/WinMainLoop.h"
+#include "game/clinic/ClinicScreens.h"
 #include "game/shell/TApplication.h"
 #include "music/MusicInterfaceFactory.h"
 #include "resources/ResourceManagerFactory.h"
 #include "resources/sound/DSoundManager.h"
 
 Engine::ServiceFactories MakeGameServices() {
+    RegisterClinicScreens();
     Engine::RegisterDirect3D9Module();
     Engine::RegisterDirect3D8Module();
     Engine::RegisterOpenGlModule();

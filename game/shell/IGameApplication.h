@@ -13,6 +13,7 @@ class ScreenManager;
 class Widget;
 }  // namespace Engine
 
+class IGame;
 class TMenuManager;
 class TProfileManager;
 class TTrophyManager;
@@ -45,6 +46,12 @@ public:
     // Reads a properties file into the text table.
     virtual bool LoadProperties(const std::string& fileName, bool reportErrors) = 0;
 
+    // The running game (the level session or the Clinic), held weakly;
+    // empty when none runs. Without an application of the game, none does.
+    virtual std::shared_ptr<IGame> GetGame() const { return nullptr; }
+    virtual void SetGame(const std::shared_ptr<IGame>& /*game*/) {}
+    // The main menu started a game that still runs.
+    virtual bool GetGameStarted() const { return false; }
     // The game screen that "ID_NEXT" stands for.
     virtual int GetGameScreenId() = 0;
     virtual void SetGameScreenId(int id) = 0;

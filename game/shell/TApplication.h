@@ -83,8 +83,8 @@ public:
     std::shared_ptr<TProfileManager> GetProfileManager() override { return mProfileManager; }
     std::shared_ptr<TTrophyManager> GetTrophyManager() override { return mTrophyManager; }
     std::shared_ptr<Engine::TCommandManager> GetCommandManager() const { return mCommandManager; }
-    std::shared_ptr<IGame> GetGame() const { return mGame.lock(); }
-    void SetGame(const std::shared_ptr<IGame>& game) { mGame = game; }
+    std::shared_ptr<IGame> GetGame() const override { return mGame.lock(); }
+    void SetGame(const std::shared_ptr<IGame>& game) override { mGame = game; }
     int GetGameScreenId() override { return mGameScreenId; }
     void SetGameScreenId(int id) override { mGameScreenId = id; }
     int GetFirstGameScreenId() const;
@@ -92,7 +92,7 @@ public:
     void SetCurrentLevel(int level) { mCurrentLevel = level; }
     int GetCurrentStage() override { return mCurrentStage; }
     void SetCurrentStage(int stage) { mCurrentStage = stage; }
-    bool GetGameStarted() const { return mGameStarted; }
+    bool GetGameStarted() const override { return mGameStarted; }
     void SetGameStarted(bool started) { mGameStarted = started; }
     bool GetEndlessMode() override { return mEndlessMode; }
     void SetEndlessMode(bool endless) { mEndlessMode = endless; }
