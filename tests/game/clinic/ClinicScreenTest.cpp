@@ -1,7 +1,6 @@
 // The Clinic screen: set-up order, the running game, hearts, the first-visit
 // tutorial, where it leads, reset and Escape.
 #include "ClinicTestSupport.h"
-#include "game/shell/TTutorial.h"
 
 namespace ClinicTest {
 namespace {

@@ -29,8 +29,10 @@
 #include "game/shell/TCuravelProfile.h"
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuManager.h"
+#include "game/shell/TTutorial.h"
 #include "game/shell/TProfileManager.h"
 #include "graphics/GraphicsServices.h"
+#include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
 #include "app/TestApplication.h"
 
@@ -170,6 +172,12 @@ protected:
     }
     std::shared_ptr<Engine::Clip> ClinicClip(const std::string& path) const {
         return clinic->GetScene()->GetRootClip()->FindChild(path);
+    }
+    // A look is shown when its clip and its image both are.
+    bool LookShown(const std::string& path) const {
+        const auto clip = ClinicClip(path);
+        const auto image = Engine::GetClipContentAs<Engine::TImageExRenderable>(clip);
+        return clip && image && clip->IsVisible() && image->IsShown();
     }
     static std::wstring TextOf(const std::shared_ptr<Engine::Clip>& clip) {
         const auto text = Engine::GetClipContentAs<Engine::TRenderableString>(clip);
