@@ -28,8 +28,8 @@ const int kEscapeKey = 27;
 
 }  // namespace
 
-std::shared_ptr<TMenuBase> TClinicGame::Create(
-    const std::shared_ptr<IGameApplication>& application, const std::string& screenFile) {
+std::shared_ptr<TMenuBase> TClinicGame::Create(const std::shared_ptr<IGameApplication>& application,
+                                               const std::string& screenFile) {
     auto screen = std::make_shared<TClinicGame>();
     screen->Init(screen, application, screenFile,
                  [screenFile](const std::shared_ptr<IGameApplication>& app) {

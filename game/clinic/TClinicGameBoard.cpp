@@ -173,7 +173,8 @@ void TClinicGame::PassEntries() {
 void TClinicGame::ShowTooltip(const TMenuControl& control, const TUpgradeConfig& upgrade) {
     const std::shared_ptr<Engine::Clip> tooltip = FindClip("UpgradeEnabled");
     if (!tooltip) return;
-    SetTextKeyClip(tooltip->FindChild("Title"), ReadText(upgrade.mSource, "title", "!!!NO TITLE!!!"));
+    SetTextKeyClip(tooltip->FindChild("Title"),
+                   ReadText(upgrade.mSource, "title", "!!!NO TITLE!!!"));
     SetTextKeyClip(tooltip->FindChild("Hint"), ReadText(upgrade.mSource, "hint", "!!!NO HINT!!!"));
     const std::shared_ptr<Engine::Clip> frame = tooltip->GetChildAt(0);
     const auto image = Engine::GetClipContentAs<Engine::TImageExRenderable>(frame);

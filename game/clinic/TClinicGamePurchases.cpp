@@ -73,9 +73,12 @@ int TClinicGame::GetUpgradePrice(const std::string& variantId) {
     const int price = upgrade.GetCurrentPrice();
     if (raised) upgrade.SetLevel(upgrade.GetLevel() - 1);
     switch (ClinicVariants::NumberOfVariant(variantId)) {
-        case 2: return price + 20;
-        case 3: return price + 50;
-        default: return price;
+        case 2:
+            return price + 20;
+        case 3:
+            return price + 50;
+        default:
+            return price;
     }
 }
 
@@ -91,8 +94,7 @@ void TClinicGame::BuyUpgrade(const std::string& variantId, const std::vector<std
     const std::shared_ptr<Engine::Clip> chosen = GameClip(game, variantId);
     SetClipContentFlag(chosen, true);
     SetClipTreeColor(chosen, Engine::Color(255, 255, 255, 255));
-    for (const std::string& other : others)
-        SetClipContentFlag(GameClip(game, other), false);
+    for (const std::string& other : others) SetClipContentFlag(GameClip(game, other), false);
     SetHearts(mHearts - price);
 
     const std::string item = ClinicVariants::ItemOfVariant(variantId);

@@ -6,6 +6,7 @@
 namespace ClinicTest {
 namespace {
 
+// Per choice, "+" for yes and "-" for no.
 struct DialogCase {
     const char* name;
     const char* entry;
@@ -13,11 +14,10 @@ struct DialogCase {
     int hearts;
     // The dialog's C.D keeps only its first four looks.
     bool fourLooks;
-    // Per choice: shown, enabled; then the sold marks and costs shown.
-    bool shown[3];
-    bool enabled[3];
-    bool sold[2];
-    bool costShown[3];
+    const char* shown;
+    const char* enabled;
+    const char* sold;  // the two sold marks
+    const char* costShown;
     const char* costs[3];
 };
 
@@ -32,8 +32,9 @@ protected:
 TEST_P(BuyDialogTest, ChoicesFollowTheOwnedLookAndTheHearts) {
     const DialogCase& c = GetParam();
     if (c.fourLooks)
-        WriteScenes(ReadFixture("ClinicScene.xml"),
-                    Replace(ReadFixture("BuyDialog.xml"), "<clip name=\"D_5\"/><clip name=\"D_6\"/>", ""));
+        WriteScenes(
+            ReadFixture("ClinicScene.xml"),
+            Replace(ReadFixture("BuyDialog.xml"), "<clip name=\"D_5\"/><clip name=\"D_6\"/>", ""));
     Returning(c.hearts);
     const std::string item = std::string(c.entry) == "D" ? "C.D" : "A.B";
     if (c.owned > 0) Own(c.entry, item, c.owned);
@@ -47,32 +48,29 @@ TEST_P(BuyDialogTest, ChoicesFollowTheOwnedLookAndTheHearts) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i + 1);
         const auto choice = dialog->GetControl("Upgrade" + std::to_string(i + 1) + "Button");
-        EXPECT_EQ(choice->IsVisible(), c.shown[i]);
-        EXPECT_EQ(choice->IsEnabled(), c.enabled[i]);
+        EXPECT_EQ(choice->IsVisible(), c.shown[i] == '+');
+        EXPECT_EQ(choice->IsEnabled(), c.enabled[i] == '+');
         const auto cost = DialogClip(dialog, "Panel.UpgradeButtons.Cost" + std::to_string(i + 1));
-        EXPECT_EQ(cost->IsVisible(), c.costShown[i]);
+        EXPECT_EQ(cost->IsVisible(), c.costShown[i] == '+');
         EXPECT_EQ(TextOf(cost), Engine::WidenString(c.costs[i]));
     }
-    EXPECT_EQ(DialogClip(dialog, "Sold1")->IsVisible(), c.sold[0]);
-    EXPECT_EQ(DialogClip(dialog, "Sold2")->IsVisible(), c.sold[1]);
+    EXPECT_EQ(DialogClip(dialog, "Sold1")->IsVisible(), c.sold[0] == '+');
+    EXPECT_EQ(DialogClip(dialog, "Sold2")->IsVisible(), c.sold[1] == '+');
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Items, BuyDialogTest,
     ::testing::Values(
-        DialogCase{"SecondLookOwned", "D", 2, 100, false, {false, false, true}, {false, false, true},
-                   {true, true}, {true, true, true}, {"40", "60", "90"}},
-        DialogCase{"ThirdLookOwnedStaysOnOffer", "D", 3, 100, false, {false, false, true},
-                   {false, false, true}, {true, true}, {true, true, true}, {"40", "60", "90"}},
-        DialogCase{"NothingOwned", "D", 0, 50, false, {true, true, true}, {true, false, false},
-                   {false, false}, {true, true, true}, {"40", "60", "90"}},
-        DialogCase{"HeartsEqualToAPrice", "D", 0, 60, false, {true, true, true}, {true, true, false},
-                   {false, false}, {true, true, true}, {"40", "60", "90"}},
-        DialogCase{"TwoLooksOneChoice", "B", 0, 100, false, {true, false, false}, {true, false, false},
-                   {false, false}, {true, false, false}, {"30", "50", "80"}},
-        DialogCase{"FourLooksTwoChoices", "D", 0, 100, true, {true, true, false}, {true, true, false},
-                   {false, false}, {true, true, false}, {"40", "60", "90"}}),
+        //         name                          entry owned hearts four  shown  enabled sold costs shown  costs
+        DialogCase{"SecondLookOwned",            "D", 2, 100, false, "--+", "--+", "++", "+++", {"40", "60", "90"}},
+        DialogCase{"ThirdLookOwnedStaysOnOffer", "D", 3, 100, false, "--+", "--+", "++", "+++", {"40", "60", "90"}},
+        DialogCase{"NothingOwned",               "D", 0, 50,  false, "+++", "+--", "--", "+++", {"40", "60", "90"}},
+        DialogCase{"HeartsEqualToAPrice",        "D", 0, 60,  false, "+++", "++-", "--", "+++", {"40", "60", "90"}},
+        DialogCase{"TwoLooksOneChoice",          "B", 0, 100, false, "+--", "+--", "--", "+--", {"30", "50", "80"}},
+        DialogCase{"FourLooksTwoChoices",        "D", 0, 100, true,  "++-", "++-", "--", "++-", {"40", "60", "90"}}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 using BuyDialogEdgeTest = ClinicFixture;
 

@@ -144,7 +144,8 @@ struct TooltipCase {
     const char* hint;
 };
 
-class ClinicTooltipTest : public ClinicFixture, public ::testing::WithParamInterface<TooltipCase> {};
+class ClinicTooltipTest : public ClinicFixture,
+                          public ::testing::WithParamInterface<TooltipCase> {};
 
 TEST_P(ClinicTooltipTest, TheTooltipSitsBesideTheEntryAndIsNeverClamped) {
     const TooltipCase& c = GetParam();
@@ -177,17 +178,16 @@ TEST_P(ClinicTooltipTest, TheTooltipSitsBesideTheEntryAndIsNeverClamped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, ClinicTooltipTest,
-    ::testing::Values(
-        TooltipCase{"RightBelow", "B", "scalex=\"10\" scaley=\"5\"", false, false, 80, 40,
-                    "TITLE_B", "HINT_B"},
-        TooltipCase{"LeftNearTheRightEdge", "D", "scalex=\"10\" scaley=\"5\"", true, false, 80,
-                    40, "!!!NO TITLE!!!", "!!!NO HINT!!!"},
-        TooltipCase{"AboveNearTheBottom", "F", "scalex=\"10\" scaley=\"5\"", false, true, 80, 40,
-                    "!!!NO TITLE!!!", "!!!NO HINT!!!"},
-        TooltipCase{"AboveTheScreenTopUnclamped", "B", "scalex=\"10\" scaley=\"100\"", false,
-                    true, 80, 800, "TITLE_B", "HINT_B"},
-        TooltipCase{"LeftOfTheScreenUnclamped", "B", "scalex=\"150\" scaley=\"5\"", true, false,
-                    1200, 40, "TITLE_B", "HINT_B"}),
+    ::testing::Values(TooltipCase{"RightBelow", "B", "scalex=\"10\" scaley=\"5\"", false, false, 80,
+                                  40, "TITLE_B", "HINT_B"},
+                      TooltipCase{"LeftNearTheRightEdge", "D", "scalex=\"10\" scaley=\"5\"", true,
+                                  false, 80, 40, "!!!NO TITLE!!!", "!!!NO HINT!!!"},
+                      TooltipCase{"AboveNearTheBottom", "F", "scalex=\"10\" scaley=\"5\"", false,
+                                  true, 80, 40, "!!!NO TITLE!!!", "!!!NO HINT!!!"},
+                      TooltipCase{"AboveTheScreenTopUnclamped", "B", "scalex=\"10\" scaley=\"100\"",
+                                  false, true, 80, 800, "TITLE_B", "HINT_B"},
+                      TooltipCase{"LeftOfTheScreenUnclamped", "B", "scalex=\"150\" scaley=\"5\"",
+                                  true, false, 1200, 40, "TITLE_B", "HINT_B"}),
     [](const ::testing::TestParamInfo<TooltipCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClinicBoardTest, ATooltipWithoutAnImageStaysHidden) {

@@ -68,7 +68,8 @@ TEST_F(ClinicScreenTest, BackLeadsToTheLevelAfterAStartedGameElseToTheMainMenu) 
         bool started;
         int32_t next;
     };
-    for (const Case c : {Case{true, EModuleScreen::ID_CURAVEL_GAME}, Case{false, EMenuId::ID_MAIN}}) {
+    for (const Case c :
+         {Case{true, EModuleScreen::ID_CURAVEL_GAME}, Case{false, EMenuId::ID_MAIN}}) {
         SCOPED_TRACE(c.started);
         app->gameStarted = c.started;
         app->gameScreenId = -100;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/System.h"
+#include "app/TestApplication.h"
 #include "foundation/CurrentProfile.h"
 #include "foundation/IProfileServices.h"
 #include "foundation/Paths.h"
@@ -21,20 +22,19 @@
 #include "game/clinic/TClinicGame.h"
 #include "game/clinic/TMenuBuyDialog.h"
 #include "game/config/TConfig.h"
-#include "game/shell/CaraduneModule.h"
 #include "game/config/TUpgradeConfig.h"
+#include "game/shell/CaraduneModule.h"
 #include "game/shell/GameModules.h"
 #include "game/shell/GameScreenFactories.h"
 #include "game/shell/ScreenTestSupport.h"
 #include "game/shell/TCuravelProfile.h"
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuManager.h"
-#include "game/shell/TTutorial.h"
 #include "game/shell/TProfileManager.h"
+#include "game/shell/TTutorial.h"
 #include "graphics/GraphicsServices.h"
 #include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
-#include "app/TestApplication.h"
 
 namespace ClinicTest {
 
@@ -78,8 +78,7 @@ protected:
         menus->SetEventReporter([](const std::string&, const std::string&) {});
         app->menus = menus;
         RegisterClinicScreens();
-        for (int32_t id : kPlainScreens)
-            RegisterGameScreenFactory(id, &TMenuBase::CreatePlain);
+        for (int32_t id : kPlainScreens) RegisterGameScreenFactory(id, &TMenuBase::CreatePlain);
         WriteScenes(ReadFixture("ClinicScene.xml"), ReadFixture("BuyDialog.xml"));
         ASSERT_TRUE(profiles->CreateProfile(L"Ann"));
         // The skip question is not asked: the tutorial starts at once.

@@ -33,8 +33,9 @@ TEST(ClinicVariantsTest, AnIdGivesItsItemUpgradeAndLook) {
         int number;
     };
     const Case cases[] = {
-        {"A.B.B_3", "A.B", "B", 3}, {"A.B.B_x", "A.B", "B", 1}, {"A.B.B_", "A.B", "B", 1},
-        {"A.B.B", "A.B", "B", 1},   {"B_2", "", "B", 2},        {"A.B_C.B_C_2", "A.B_C", "B_C", 2},
+        {"A.B.B_3", "A.B", "B", 3},   {"A.B.B_x", "A.B", "B", 1},
+        {"A.B.B_", "A.B", "B", 1},    {"A.B.B", "A.B", "B", 1},
+        {"B_2", "", "B", 2},          {"A.B_C.B_C_2", "A.B_C", "B_C", 2},
         {"A.B.B_-4", "A.B", "B", -4},
     };
     for (const Case& c : cases) {
