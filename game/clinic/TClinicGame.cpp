@@ -142,6 +142,12 @@ void TClinicGame::SetHearts(int32_t count) {
     SetTextClipNarrow(FindClip("HeartCount"), std::to_string(count));
 }
 
+void TClinicGame::AddHearts(int32_t hearts) {
+    // Summed wide: a sum beyond an int is ignored like a negative one.
+    const int64_t sum = static_cast<int64_t>(hearts) + mHearts;
+    SetHearts(sum > INT32_MAX ? -1 : static_cast<int32_t>(sum));
+}
+
 std::shared_ptr<TMenuBase> TClinicGame::GetScreen() {
     return GetSelf();
 }

@@ -85,7 +85,7 @@ public:
     void Restart() override {}
     bool CanRestart() override { return false; }
     void AddPoints(int32_t /*points*/) override {}
-    void AddHearts(int32_t hearts) override { SetHearts(hearts + mHearts); }
+    void AddHearts(int32_t hearts) override;
     void OpenShop() override {}
     void FinishStage() override {}
 

@@ -103,7 +103,7 @@ bool TClinicGame::BuildEntry(const std::string& name, TUpgradeConfig& upgrade,
             variant = profile->GetInt("Clinic." + item, 1);
             const std::shared_ptr<Engine::Clip> clip = FindClip(item);
             count = clip ? clip->GetChildCount() : -1;
-            const int nextVariant = std::min(variant + 1, count);
+            const int nextVariant = variant < count ? variant + 1 : count;
             nextPrice = GetUpgradePrice(item + "_" + std::to_string(nextVariant));
         }
     }

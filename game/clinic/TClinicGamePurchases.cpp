@@ -1,5 +1,7 @@
 // The Clinic's purchases: a click on an entry selects its item and opens
 // the buy dialog; the dialog buys a look or cancels.
+#include <climits>
+
 #include "foundation/Color.h"
 #include "game/clinic/ClinicVariants.h"
 #include "game/clinic/TClinicGame.h"
@@ -72,14 +74,10 @@ int TClinicGame::GetUpgradePrice(const std::string& variantId) {
     if (raised) upgrade.SetLevel(upgrade.GetLevel() + 1);
     const int price = upgrade.GetCurrentPrice();
     if (raised) upgrade.SetLevel(upgrade.GetLevel() - 1);
-    switch (ClinicVariants::NumberOfVariant(variantId)) {
-        case 2:
-            return price + 20;
-        case 3:
-            return price + 50;
-        default:
-            return price;
-    }
+    const int number = ClinicVariants::NumberOfVariant(variantId);
+    const int extra = number == 2 ? 20 : number == 3 ? 50 : 0;
+    // A scene's price may be as large as an int: the sum stops there.
+    return price > INT_MAX - extra ? INT_MAX : price + extra;
 }
 
 void TClinicGame::BuyUpgrade(const std::string& variantId, const std::vector<std::string>& others) {

@@ -30,6 +30,22 @@ TEST_F(ClinicPurchaseTest, LookPricesFollowTheLevelPrice) {
     }
 }
 
+TEST_F(ClinicPurchaseTest, PricesAsLargeAsAnIntStopThere) {
+    WriteScenes(Replace(ReadFixture("ClinicScene.xml"), "Upgrades=\"40,(clip=C.D)\"",
+                        "Upgrades=\"2147483647,(clip=C.D)\""),
+                ReadFixture("BuyDialog.xml"));
+    Returning(INT32_MAX);
+    Own("D", "C.D", 2);
+    Player()->SetInt("Clinic.C.D", INT32_MAX);
+    Open();
+    for (const char* id : {"C.D.D_1", "C.D.D_2", "C.D.D_3"})
+        EXPECT_EQ(clinic->GetUpgradePrice(id), INT32_MAX) << id;
+    Click(clinic, "D");
+    clinic->BuyUpgrade("C.D.D_3", {"C.D.D_1", "C.D.D_2"});
+    EXPECT_EQ(clinic->GetHearts(), 0);
+    EXPECT_EQ(Player()->GetInt("Clinic.C.D", -1), 3);
+}
+
 TEST_F(ClinicPurchaseTest, AClickSelectsTheItemAndOpensTheDialog) {
     Returning(100);
     Own("D", "C.D", 2);

@@ -44,6 +44,7 @@ TEST_F(ClinicScreenTest, HeartsAreShownAndStoredAndNeverNegative) {
 
     clinic->SetHearts(-1);
     clinic->AddHearts(-18);
+    clinic->AddHearts(INT32_MAX);
     EXPECT_EQ(clinic->GetHearts(), 17);
     EXPECT_EQ(TextOf(ClinicClip("HeartCount")), L"17");
     EXPECT_EQ(Player()->GetSpecialPointCount(), 17);
