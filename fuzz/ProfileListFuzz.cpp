@@ -17,6 +17,7 @@
 #include "foundation/ProfileArchive.h"
 #include "foundation/ProfileManager.h"
 #include "foundation/Strings.h"
+#include "fuzz/FuzzTempFolder.h"
 #include "game/shell/TCuravelProfile.h"
 #include "game/shell/TProfileManager.h"
 
@@ -35,17 +36,7 @@ public:
 };
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        const fs::path path = fs::temp_directory_path() /
-                              ("fuzz-profile-list-" + std::to_string(std::random_device()()));
-        fs::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(Folder(), ignored);
-        });
-        return path;
-    }();
-    return folder;
+    return FuzzSupport::FuzzTempFolder("fuzz-profile-list-");
 }
 
 void Write(const std::string& name, const std::string& bytes) {

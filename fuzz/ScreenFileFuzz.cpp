@@ -14,6 +14,7 @@
 #include "app/win32/WinZoomManager.h"
 #include "foundation/ITextTable.h"
 #include "foundation/Strings.h"
+#include "fuzz/FuzzGameApplication.h"
 #include "fuzz/FuzzPakInterface.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TMenuBase.h"
@@ -90,32 +91,16 @@ public:
 };
 
 // The game application as screens reach it; menus open plain screens.
-class FuzzApplication : public IGameApplication {
+class FuzzApplication : public FuzzSupport::FuzzGameApplication {
 public:
-    bool GetEndlessMode() override { return false; }
-    int GetCurrentLevel() override { return 1; }
-    int GetCurrentStage() override { return 1; }
-    bool IsCutsceneShown() override { return false; }
-    std::shared_ptr<TTrophyManager> GetTrophyManager() override { return nullptr; }
-    std::shared_ptr<TProfileManager> GetProfileManager() override { return nullptr; }
-    std::wstring GetText(const std::string& id) override { return Engine::WidenString(id); }
+    FuzzApplication() {
+        gameScreenId = 0x10000;
+        cutsceneFile = "cutscene.xml";
+    }
     bool TryGetText(const std::string& id, std::wstring& text) override {
         text = GetText(id);
         return id.size() % 2 == 0;
     }
-    bool LoadProperties(const std::string&, bool) override { return false; }
-    int GetGameScreenId() override { return 0x10000; }
-    void SetGameScreenId(int) override {}
-    std::string GetCutsceneFile() override { return "cutscene.xml"; }
-    void OnExitRequested() override {}
-    void SetScreenShown(Engine::Widget* screen, bool shown) override {
-        if (screen != nullptr) screen->SetShown(shown);
-    }
-    Engine::ScreenManager* GetScreenManager() override { return nullptr; }
-    std::shared_ptr<TMenuManager> GetMenuManager() override { return menus; }
-    void PlaySoundNamedSimple(const std::string&) override {}
-
-    std::shared_ptr<TMenuManager> menus;
 };
 
 void SetUpOnce() {
@@ -131,8 +116,7 @@ void SetUpOnce() {
     }
 }
 
-void Exercise(TMenuBase& screen, const TMenuBase::ControlPtr& control,
-              Engine::IZoomManager& zoom) {
+void Exercise(TMenuBase& screen, const TMenuBase::ControlPtr& control, Engine::IZoomManager& zoom) {
     const int id = control->mId;
     screen.OnButtonEnter(id);
     zoom.SetPointerWindowPosition(10.0f, 10.0f);

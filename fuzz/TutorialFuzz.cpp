@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/InputManager.h"
-#include "app/System.h"
 #include "app/WidgetManager.h"
-#include "app/win32/WinZoomManager.h"
 #include "foundation/Strings.h"
+#include "fuzz/FuzzGameApplication.h"
 #include "fuzz/FuzzPakInterface.h"
+#include "fuzz/FuzzScreenLocator.h"
 #include "game/shell/IGame.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TButtonEx.h"
@@ -21,46 +20,12 @@
 #include "game/shell/TTutorial.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/NullRenderer.h"
-#include "resources/ResourceManager.h"
 #include "scene/TCommandManager.h"
 
 namespace {
 
-class TutorialLocator : public Engine::System {
-public:
-    TutorialLocator() {
-        mResourceManager = std::make_shared<Engine::ResourceManager>();
-        mZoomManager = std::make_shared<Engine::WinZoomManager>();
-        mInputManager = std::make_shared<Engine::InputManager>();
-        mInputManager->Initialise(mInputManager, true, false, false, false);
-        System::SetInstance(this);
-    }
-    void CreatePlatformServices() override {}
-};
-
 // No profile list and no menus: the tutorial starts without asking.
-class FuzzApplication : public IGameApplication {
-public:
-    bool GetEndlessMode() override { return false; }
-    int GetCurrentLevel() override { return 1; }
-    int GetCurrentStage() override { return 1; }
-    bool IsCutsceneShown() override { return false; }
-    std::shared_ptr<TTrophyManager> GetTrophyManager() override { return nullptr; }
-    std::shared_ptr<TProfileManager> GetProfileManager() override { return nullptr; }
-    std::wstring GetText(const std::string& id) override { return Engine::WidenString(id); }
-    bool TryGetText(const std::string&, std::wstring&) override { return false; }
-    bool LoadProperties(const std::string&, bool) override { return false; }
-    int GetGameScreenId() override { return 0x10001; }
-    void SetGameScreenId(int) override {}
-    std::string GetCutsceneFile() override { return std::string(); }
-    void OnExitRequested() override {}
-    void SetScreenShown(Engine::Widget* screen, bool shown) override {
-        if (screen != nullptr) screen->SetShown(shown);
-    }
-    Engine::ScreenManager* GetScreenManager() override { return nullptr; }
-    std::shared_ptr<TMenuManager> GetMenuManager() override { return nullptr; }
-    void PlaySoundNamedSimple(const std::string&) override {}
-};
+using FuzzApplication = FuzzSupport::FuzzGameApplication;
 
 class FuzzGame : public IGame {
 public:
@@ -91,7 +56,7 @@ void Press(const std::shared_ptr<TMenuBase>& screen, const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TutorialLocator locator;
+    static FuzzSupport::FuzzScreenLocator locator;
     static const bool ready = [] {
         Engine::SetCurrentRenderer(std::make_shared<Engine::NullRenderer>());
         return true;

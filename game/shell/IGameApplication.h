@@ -37,7 +37,8 @@ public:
     // The current stage's cutscene has been played.
     virtual bool IsCutsceneShown() = 0;
     virtual void SetCutsceneShown(bool /*shown*/) {}
-    // The running game, held weakly; empty when none runs.
+    // The running game (the level session or the Clinic), held weakly;
+    // empty when none runs.
     virtual std::shared_ptr<IGame> GetGame() const { return nullptr; }
     virtual void SetGame(const std::shared_ptr<IGame>& /*game*/) {}
     // The application's timed commands, run once per frame; empty where the
@@ -54,6 +55,8 @@ public:
     // Reads a properties file into the text table.
     virtual bool LoadProperties(const std::string& fileName, bool reportErrors) = 0;
 
+    // The main menu started a game that still runs.
+    virtual bool GetGameStarted() const { return false; }
     // The game screen that "ID_NEXT" stands for.
     virtual int GetGameScreenId() = 0;
     virtual void SetGameScreenId(int id) = 0;

@@ -94,7 +94,7 @@ public:
     void SetCurrentLevel(int level) { mCurrentLevel = level; }
     int GetCurrentStage() override { return mCurrentStage; }
     void SetCurrentStage(int stage) { mCurrentStage = stage; }
-    bool GetGameStarted() const { return mGameStarted; }
+    bool GetGameStarted() const override { return mGameStarted; }
     void SetGameStarted(bool started) { mGameStarted = started; }
     bool GetEndlessMode() override { return mEndlessMode; }
     void SetEndlessMode(bool endless) { mEndlessMode = endless; }

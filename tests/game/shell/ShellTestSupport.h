@@ -52,6 +52,9 @@ public:
     Engine::ScreenManager* GetScreenManager() override { return screens; }
     std::shared_ptr<TMenuManager> GetMenuManager() override { return menus; }
     void PlaySoundNamedSimple(const std::string& name) override { sounds.push_back(name); }
+    std::shared_ptr<IGame> GetGame() const override { return game.lock(); }
+    void SetGame(const std::shared_ptr<IGame>& running) override { game = running; }
+    bool GetGameStarted() const override { return gameStarted; }
 
     bool endless = false;
     int level = 1;
@@ -67,6 +70,8 @@ public:
     Engine::ScreenManager* screens = nullptr;
     std::shared_ptr<TMenuManager> menus;
     std::vector<std::string> sounds;
+    std::weak_ptr<IGame> game;
+    bool gameStarted = false;
 };
 
 // A user data folder, the framework's store with its settings loaded, the

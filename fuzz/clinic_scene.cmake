@@ -1,0 +1,1 @@
+engine_fuzz(clinic_scene SOURCES ${CMAKE_CURRENT_LIST_DIR}/ClinicSceneFuzz.cpp LINKS game_clinic)

@@ -1,0 +1,183 @@
+// Clinic purchases: selecting an entry, look prices, buying a look through
+// the buy dialog, cancelling, and the refusal of a look the hearts do not
+// cover.
+#include "ClinicTestSupport.h"
+
+namespace ClinicTest {
+namespace {
+
+using ClinicPurchaseTest = ClinicFixture;
+
+TEST_F(ClinicPurchaseTest, LookPricesFollowTheLevelPrice) {
+    struct Case {
+        const char* id;
+        int price;
+    };
+    const Case cases[] = {{"C.D.D_1", 40}, {"C.D.D_2", 60}, {"C.D.D_3", 90},
+                          {"C.D.D_x", 40}, {"C.D.D_", 40},  {"X.Y.Y_2", -1}};
+    for (const bool owned : {true, false}) {
+        Returning(0);
+        if (owned) Own("D", "C.D", 1);
+        Open();
+        const int level = owned ? 0 : -1;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + (owned ? " owned" : " not owned"));
+            EXPECT_EQ(clinic->GetUpgradePrice(c.id), c.price);
+            EXPECT_EQ(Upgrade("D")->GetLevel(), level);
+        }
+        Leave();
+        Player()->SetInt("Level_01.D", -1);
+    }
+}
+
+TEST_F(ClinicPurchaseTest, PricesAsLargeAsAnIntStopThere) {
+    WriteScenes(Replace(ReadFixture("ClinicScene.xml"), "Upgrades=\"40,(clip=C.D)\"",
+                        "Upgrades=\"2147483647,(clip=C.D)\""),
+                ReadFixture("BuyDialog.xml"));
+    Returning(INT32_MAX);
+    Own("D", "C.D", 2);
+    Player()->SetInt("Clinic.C.D", INT32_MAX);
+    Open();
+    for (const char* id : {"C.D.D_1", "C.D.D_2", "C.D.D_3"})
+        EXPECT_EQ(clinic->GetUpgradePrice(id), INT32_MAX) << id;
+    Click(clinic, "D");
+    clinic->BuyUpgrade("C.D.D_3", {"C.D.D_1", "C.D.D_2"});
+    EXPECT_EQ(clinic->GetHearts(), 0);
+    EXPECT_EQ(Player()->GetInt("Clinic.C.D", -1), 3);
+}
+
+TEST_F(ClinicPurchaseTest, AClickSelectsTheItemAndOpensTheDialog) {
+    Returning(100);
+    Own("D", "C.D", 2);
+    Open();
+    Click(clinic, "D");
+    EXPECT_EQ(clinic->GetSelectedClip(), "C.D");
+    EXPECT_EQ(clinic->GetSelectedVariant(), 2);
+    EXPECT_EQ(Upgrade("D")->GetLevel(), -1);
+    EXPECT_FALSE(Entry("D")->IsVisible());
+    ASSERT_TRUE(TopDialog());
+    EXPECT_EQ(TopId(), EModuleScreen::ID_BUY_DIALOG);
+}
+
+TEST_F(ClinicPurchaseTest, ClicksDuringATutorialStepChangeNothing) {
+    Player()->SetSpecialPointCount(100);
+    Open();
+    ASSERT_TRUE(clinic->GetTutorial()->HasCurrentStep());
+    const bool checked = Entry("B")->mChecked;
+    Click(clinic, "B");
+    EXPECT_EQ(Entry("B")->mChecked, checked);
+    EXPECT_TRUE(Entry("B")->IsVisible());
+    EXPECT_EQ(clinic->GetSelectedClip(), "");
+    EXPECT_EQ(Upgrade("B")->GetLevel(), -1);
+    screens.AdvanceFrame(0.0f);
+    EXPECT_EQ(TopId(), EModuleScreen::ID_CLINIC_GAME);
+}
+
+TEST_F(ClinicPurchaseTest, BuyingTheThirdLookTakesItsPriceAndSwitchesTheLooks) {
+    Returning(100);
+    Own("D", "C.D", 1);
+    Open();
+    Click(clinic, "D");
+    const auto dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    Click(dialog, "Upgrade3Button");
+    EXPECT_EQ(clinic->GetHearts(), 10);
+    EXPECT_EQ(Player()->GetSpecialPointCount(), 10);
+    EXPECT_EQ(Player()->GetInt("Clinic.C.D", -1), 3);
+    EXPECT_TRUE(LookShown("C.D.D_3"));
+    EXPECT_FALSE(LookShown("C.D.D_1"));
+    EXPECT_FALSE(LookShown("C.D.D_2"));
+    EXPECT_EQ(Upgrade("D")->GetLevel(), 0);
+    EXPECT_NE(GameplayLog().find(" \tCLINIC: Buy: C.D.D_3"), std::string::npos);
+    EXPECT_NE(std::find(app->sounds.begin(), app->sounds.end(), "SOUND_H_BUY_UPGRADE"),
+              app->sounds.end());
+    // The rebuilt board: the top look is owned.
+    ASSERT_TRUE(Entry("D"));
+    EXPECT_FALSE(Entry("D")->IsEnabled());
+    screens.AdvanceFrame(0.0f);
+    EXPECT_EQ(TopId(), EModuleScreen::ID_CLINIC_GAME);
+}
+
+TEST_F(ClinicPurchaseTest, BuyingTheFirstLookOwnsTheItem) {
+    Returning(50);
+    Open();
+    Click(clinic, "B");
+    EXPECT_EQ(clinic->GetSelectedVariant(), -1);
+    const auto dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    Click(dialog, "Upgrade1Button");
+    EXPECT_EQ(Upgrade("B")->GetLevel(), 0);
+    EXPECT_EQ(Player()->GetInt("Clinic.A.B", -1), 1);
+    EXPECT_EQ(clinic->GetHearts(), 20);
+    EXPECT_TRUE(LookShown("A.B.B_1"));
+    EXPECT_EQ(Entry("B")->GetText(), "UPG_B (1/1)");
+}
+
+TEST_F(ClinicPurchaseTest, CancellingLeavesOwnershipAsItWas) {
+    struct Case {
+        const char* entry;
+        bool owned;
+    };
+    for (const Case c : {Case{"D", true}, Case{"B", false}}) {
+        SCOPED_TRACE(c.entry);
+        Returning(100);
+        if (c.owned) Own("D", "C.D", 1);
+        Open();
+        Click(clinic, c.entry);
+        const auto dialog = TopDialog();
+        ASSERT_TRUE(dialog);
+        Click(dialog, "CancelButton");
+        EXPECT_EQ(Upgrade(c.entry)->GetLevel(), c.owned ? 0 : -1);
+        EXPECT_EQ(clinic->GetHearts(), 100);
+        ASSERT_TRUE(Entry(c.entry));
+        EXPECT_TRUE(Entry(c.entry)->IsVisible());
+        screens.AdvanceFrame(0.0f);
+        EXPECT_EQ(TopId(), EModuleScreen::ID_CLINIC_GAME);
+        Leave();
+    }
+    EXPECT_EQ(Player()->GetInt("Clinic.C.D", -1), 1);
+    EXPECT_EQ(Player()->GetInt("Clinic.A.B", -1), -1);
+}
+
+// The price is checked before anything changes: no look for free.
+TEST_F(ClinicPurchaseTest, ALookTheHeartsDoNotCoverIsNotBought) {
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool owned;
+        const char* id;
+        std::vector<std::string> others;
+        const char* shown;
+        const char* hidden;
+    };
+    const Case cases[] = {
+        {"OwnedItem", "D", true, "C.D.D_3", {"C.D.D_1", "C.D.D_2"}, "C.D.D_1", "C.D.D_3"},
+        {"ItemNotOwned", "B", false, "A.B.B_3", {"A.B.B_1", "A.B.B_2"}, "A.B.B_1", "A.B.B_3"},
+        {"UnknownUpgrade", "D", true, "C.X.X_1", {"C.D.D_1"}, "C.D.D_1", "C.D.D_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Returning(50);
+        if (c.owned) Own("D", "C.D", 1);
+        Open();
+        Click(clinic, c.entry);
+        const std::string log = GameplayLog();
+        clinic->BuyUpgrade(c.id, c.others);
+        EXPECT_EQ(clinic->GetHearts(), 50);
+        EXPECT_EQ(Player()->GetSpecialPointCount(), 50);
+        EXPECT_TRUE(LookShown(c.shown));
+        EXPECT_FALSE(LookShown(c.hidden));
+        EXPECT_EQ(Player()->GetInt("Clinic.C.D", -1), c.owned ? 1 : -1);
+        EXPECT_EQ(Player()->GetInt("Clinic.A.B", -1), -1);
+        EXPECT_EQ(Upgrade(c.entry)->GetLevel(), c.owned ? 0 : -1);
+        EXPECT_EQ(GameplayLog(), log);
+        ASSERT_TRUE(Entry(c.entry));
+        EXPECT_TRUE(Entry(c.entry)->IsVisible());
+        Leave("BackButton");
+        Player()->SetInt("Level_01.D", -1);
+        Player()->SetInt("Clinic.C.D", -1);
+    }
+}
+
+}  // namespace
+}  // namespace ClinicTest
