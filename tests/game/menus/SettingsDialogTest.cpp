@@ -222,21 +222,34 @@ TEST_F(SettingsDialogTest, FeedbackCallsTheMainLoopHookAndStaysOpen) {
     EXPECT_EQ(TopId(), EMenuId::ID_SETTINGS_DIALOG);
 }
 
-TEST_F(SettingsDialogTest, ClosedOutsideAGameTheDialogSavesTheProfileOnceMore) {
-    for (const bool inGame : {false, true}) {
-        SCOPED_TRACE(inGame ? "in a game" : "from the menus");
+TEST_F(SettingsDialogTest, YesSavesAndAReleaseOutsideAGameSavesOnceMore) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool inGame;
+        const char* storedAtClose;
+        const char* storedAfterRelease;
+    };
+    const Case cases[] = {
+        {"No from the menus", "NoButton", false, "1", "0.25"},
+        {"No in a game", "NoButton", true, "1", "1"},
+        {"Yes in a game", "YesButton", true, "0.25", "0.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         app->ApplyMusicVolume(1.0f);
         Profiles()->SaveCurrentProfile();
         ASSERT_EQ(StoredValue("MusicVolume"), "1");
-        app->SetGameStarted(inGame);
-        // Changed elsewhere and not saved: No keeps it, only the release
-        // of the dialog may store it.
+        app->SetGameStarted(c.inGame);
+        // Changed elsewhere and not saved: only Yes or the release of the
+        // dialog may store it.
         app->ApplyMusicVolume(0.25f);
         ASSERT_TRUE(Open());
-        Click("NoButton");
-        EXPECT_EQ(StoredValue("MusicVolume"), "1");
+        Click(c.button);
+        EXPECT_EQ(StoredValue("MusicVolume"), c.storedAtClose);
         Frame(2);
-        EXPECT_EQ(StoredValue("MusicVolume"), inGame ? "1" : "0.25");
+        ASSERT_NE(TopId(), EMenuId::ID_SETTINGS_DIALOG);
+        EXPECT_EQ(StoredValue("MusicVolume"), c.storedAfterRelease);
     }
 }
 
