@@ -39,7 +39,6 @@ public:
     void CreatePlatformServices() override {}
 };
 
-
 void Exercise(TMenuBase& screen, Engine::IZoomManager& zoom) {
     // Over a copy: a click may remove controls.
     const TMenuBase::ControlList controls = screen.GetControls();

@@ -30,8 +30,8 @@ void TMenuReportProfileCorruptionDialog::Initialise() {
     // A copy: the list is the manager's and may change while we write.
     const std::vector<std::wstring> names = profiles->GetCorruptProfiles();
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::shared_ptr<Engine::Clip> slot = root->FindChild(
-            Engine::FormatShortString("Dialog.Slot%02d.Text", static_cast<int>(i)));
+        const std::shared_ptr<Engine::Clip> slot =
+            root->FindChild(Engine::FormatShortString("Dialog.Slot%02d.Text", static_cast<int>(i)));
         if (slot) SetTextClip(slot, names[i]);
     }
 }

@@ -47,6 +47,12 @@ std::shared_ptr<Engine::Clip> Child(const std::shared_ptr<Engine::Clip>& clip,
     return clip ? clip->FindChild(path) : nullptr;
 }
 
+// The arrow's variant below the "Arrows" clip.
+std::string ArrowPath(int arrow, bool enabled) {
+    return enabled ? Engine::FormatShortString("Enabled.arrow_%d_enabled", arrow)
+                   : Engine::FormatShortString("Disabled.arrow_%d_disabled", arrow);
+}
+
 }  // namespace
 
 std::shared_ptr<TMenuBase> TMenuSelectLevel::Create(
@@ -182,10 +188,8 @@ void TMenuSelectLevel::Refresh() {
     const std::shared_ptr<Engine::Clip> arrows = FindRootChild("Arrows");
     if (arrows) {
         for (int j = 0; j + 1 < kLevelCount; ++j) {
-            ShowClip(Child(arrows, Engine::FormatShortString("Disabled.arrow_%d_disabled", j)),
-                     false);
-            ShowClip(Child(arrows, Engine::FormatShortString("Enabled.arrow_%d_enabled", j)),
-                     false);
+            ShowClip(Child(arrows, ArrowPath(j, false)), false);
+            ShowClip(Child(arrows, ArrowPath(j, true)), false);
         }
     }
 
@@ -197,22 +201,12 @@ void TMenuSelectLevel::Refresh() {
         if (!level) continue;
         ShowClip(Child(expertSigns, Engine::FormatShortString("%02d", k)),
                  !endless && IsLevelExpert(k));
-        if (k <= reached) {
-            level->SetEnabled(true);
-            if (k > highest) highest = k;
-        } else {
-            level->SetEnabled(false);
-        }
+        const bool unlocked = k <= reached;
+        level->SetEnabled(unlocked);
+        if (unlocked && k > highest) highest = k;
         level->Uncheck();
-        if (k >= 1 && arrows) {
-            if (k - 1 < reached)
-                ShowClip(Child(arrows, Engine::FormatShortString("Enabled.arrow_%d_enabled", k - 1)),
-                         true);
-            else
-                ShowClip(Child(arrows,
-                               Engine::FormatShortString("Disabled.arrow_%d_disabled", k - 1)),
-                         true);
-        }
+        // Arrow k - 1 leads from level k - 1 to level k.
+        if (k >= 1 && arrows) ShowClip(Child(arrows, ArrowPath(k - 1, k - 1 < reached)), true);
     }
 
     if (const ControlPtr selected = LevelButton(highest)) selected->Check();

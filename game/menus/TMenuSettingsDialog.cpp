@@ -251,8 +251,8 @@ void TMenuSettingsDialog::Accept() {
         Report(Engine::FormatShortString("name=Expert Mode;value=%d",
                                          IsState(mDifficultyBox) ? 1 : 0));
     if (tutorialChanged)
-        Report(Engine::FormatShortString("name=Skip Tutorial;value=%d",
-                                         TutorialSkipChosen() ? 1 : 0));
+        Report(
+            Engine::FormatShortString("name=Skip Tutorial;value=%d", TutorialSkipChosen() ? 1 : 0));
     Close();
 }
 

@@ -101,11 +101,17 @@ TEST(MenuScreensMoreTest, RegistersEachScreenClassOnTheFileItIsGiven) {
     };
     const Case cases[] = {
         {EMenuId::ID_SETTINGS_DIALOG,
-         [](const std::shared_ptr<TMenuBase>& s) { return !!std::dynamic_pointer_cast<TMenuSettingsDialog>(s); }},
+         [](const std::shared_ptr<TMenuBase>& s) {
+             return !!std::dynamic_pointer_cast<TMenuSettingsDialog>(s);
+         }},
         {EMenuId::ID_SELECT_LEVEL,
-         [](const std::shared_ptr<TMenuBase>& s) { return !!std::dynamic_pointer_cast<TMenuSelectLevel>(s); }},
+         [](const std::shared_ptr<TMenuBase>& s) {
+             return !!std::dynamic_pointer_cast<TMenuSelectLevel>(s);
+         }},
         {EMenuId::ID_CREDITS,
-         [](const std::shared_ptr<TMenuBase>& s) { return !!std::dynamic_pointer_cast<TMenuCredits>(s); }},
+         [](const std::shared_ptr<TMenuBase>& s) {
+             return !!std::dynamic_pointer_cast<TMenuCredits>(s);
+         }},
         {EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
          [](const std::shared_ptr<TMenuBase>& s) {
              return !!std::dynamic_pointer_cast<TMenuReportProfileCorruptionDialog>(s);

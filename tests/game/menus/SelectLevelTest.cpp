@@ -174,18 +174,43 @@ TEST_F(SelectLevelTest, ClicksSelectLevelsAsRadioButtonsAndStartPlay) {
         std::string levels;  // checked when still on the map
     };
     const Case cases[] = {
-        {"one click on a level", false, {"Level01Button"}, EMenuId::ID_SELECT_LEVEL, 1, 5,
+        {"one click on a level",
+         false,
+         {"Level01Button"},
+         EMenuId::ID_SELECT_LEVEL,
+         1,
+         5,
          "e e* e d d"},
-        {"a second click on the level", false, {"Level01Button", "Level01Button"},
-         EModuleScreen::ID_CURAVEL_GAME, 1, 5, ""},
-        {"two different levels", false, {"Level01Button", "Level00Button"},
-         EMenuId::ID_SELECT_LEVEL, 0, 9, "e* e e d d"},
-        {"a stage", false, {"Level01Button", "Stage03Button"}, EModuleScreen::ID_CURAVEL_GAME, 1,
-         3, ""},
+        {"a second click on the level",
+         false,
+         {"Level01Button", "Level01Button"},
+         EModuleScreen::ID_CURAVEL_GAME,
+         1,
+         5,
+         ""},
+        {"two different levels",
+         false,
+         {"Level01Button", "Level00Button"},
+         EMenuId::ID_SELECT_LEVEL,
+         0,
+         9,
+         "e* e e d d"},
+        {"a stage",
+         false,
+         {"Level01Button", "Stage03Button"},
+         EModuleScreen::ID_CURAVEL_GAME,
+         1,
+         3,
+         ""},
         {"play", false, {"PlayButton"}, EModuleScreen::ID_CURAVEL_GAME, 2, 1, ""},
         {"play in endless", true, {"PlayButton"}, EModuleScreen::ID_CURAVEL_GAME, 2, 10, ""},
-        {"level twice in endless", true, {"Level00Button", "Level00Button"},
-         EModuleScreen::ID_CURAVEL_GAME, 0, 10, ""},
+        {"level twice in endless",
+         true,
+         {"Level00Button", "Level00Button"},
+         EModuleScreen::ID_CURAVEL_GAME,
+         0,
+         10,
+         ""},
         {"back", false, {"BackButton"}, EMenuId::ID_MAIN, 2, 1, ""},
     };
     for (const Case& c : cases) {
@@ -285,12 +310,13 @@ TEST_F(SelectLevelTest, AsksForItsSevenResourceGroupsInBothLists) {
 
 TEST(SelectLevelButtonNumberTest, TakesTwoDecimalDigitsAfterThePrefix) {
     const std::pair<const char*, int> cases[] = {
-        {"Level03Button", 3},   {"Stage07Button", 7},  {"Stage07ExpertButton", 7},
-        {"Level1xButton", -1},  {"Level-1Button", -1}, {"Stage 7Button", -1},
-        {"Level", -1},          {"Stage0", -1},        {"PlayButton", -1},
-        {"LEVEL03Button", -1},  {"Stage99Button", 99}, {"", -1},
+        {"Level03Button", 3},  {"Stage07Button", 7},  {"Stage07ExpertButton", 7},
+        {"Level1xButton", -1}, {"Level-1Button", -1}, {"Stage 7Button", -1},
+        {"Level", -1},         {"Stage0", -1},        {"PlayButton", -1},
+        {"LEVEL03Button", -1}, {"Stage99Button", 99}, {"", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(TMenuSelectLevel::ButtonNumber(c.first), c.second) << c.first;
+    for (const auto& c : cases)
+        EXPECT_EQ(TMenuSelectLevel::ButtonNumber(c.first), c.second) << c.first;
 }
 
 }  // namespace

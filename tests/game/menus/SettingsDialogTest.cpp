@@ -255,8 +255,8 @@ TEST_F(SettingsDialogTest, YesSavesAndAReleaseOutsideAGameSavesOnceMore) {
 
 TEST(SettingsPercentTest, RoundsByAddingOneHalfAndDroppingTheFraction) {
     const std::pair<float, const char*> cases[] = {
-        {0.754f, "75%"}, {0.756f, "76%"}, {0.75f, "75%"}, {0.0f, "0%"}, {1.0f, "100%"},
-        {0.005f, "1%"},
+        {0.754f, "75%"}, {0.756f, "76%"}, {0.75f, "75%"},
+        {0.0f, "0%"},    {1.0f, "100%"},  {0.005f, "1%"},
     };
     for (const auto& c : cases) EXPECT_EQ(TMenuSettingsDialog::FormatPercent(c.first), c.second);
 }

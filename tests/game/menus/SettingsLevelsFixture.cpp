@@ -54,11 +54,11 @@ using Factory = std::shared_ptr<TMenuBase> (*)(const std::shared_ptr<IGameApplic
 
 // The registry's screen file read from the fixture folder.
 TScreenFactory FromFixtures(Factory factory) {
-    return [factory](const std::shared_ptr<IGameApplication>& application,
-                     const std::string& file) {
-        const std::string name = fs::path(file).filename().string();
-        return factory(application, std::string(GAME_FIXTURE_DIR) + "/" + name);
-    };
+    return
+        [factory](const std::shared_ptr<IGameApplication>& application, const std::string& file) {
+            const std::string name = fs::path(file).filename().string();
+            return factory(application, std::string(GAME_FIXTURE_DIR) + "/" + name);
+        };
 }
 
 const int32_t kScreenIds[] = {EMenuId::ID_SETTINGS_DIALOG, EMenuId::ID_SELECT_LEVEL,
@@ -152,8 +152,7 @@ void MenusFixture::Drag(const std::string& name, float value, bool release) {
     const std::shared_ptr<TMenuBase> screen = Top();
     const TMenuBase::ControlPtr control = Control(name);
     ASSERT_TRUE(control && control->GetClip()) << name;
-    const float target =
-        control->mSliderMin + value * (control->mSliderMax - control->mSliderMin);
+    const float target = control->mSliderMin + value * (control->mSliderMax - control->mSliderMin);
     const float from = control->GetClip()->GetPositionV().x;
     zoom->SetPointerWindowPosition(500.0f, 500.0f);
     screen->OnButtonPress(control->mId, 0, 1);

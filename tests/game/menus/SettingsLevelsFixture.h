@@ -19,10 +19,10 @@
 #include "app/win32/WinZoomManager.h"
 #include "foundation/IProfileServices.h"
 #include "game/shell/TApplication.h"
+#include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuBase.h"
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TMenuManager.h"
-#include "game/shell/TGameProfile.h"
 #include "music/MusicInterface.h"
 #include "scene/ContentSceneFixture.h"
 
@@ -67,8 +67,7 @@ public:
     Log sounds;
 };
 
-class MenusFixture : public SceneContentTest::ContentSceneFixture,
-                     public Engine::IProfileServices {
+class MenusFixture : public SceneContentTest::ContentSceneFixture, public Engine::IProfileServices {
 protected:
     MenusFixture();
     ~MenusFixture() override;
