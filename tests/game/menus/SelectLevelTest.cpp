@@ -159,7 +159,9 @@ TEST_F(SelectLevelTest, ExpertStagesShowTheirExpertButtonAndAllTenTheLevelSign) 
         EXPECT_EQ(Stages(), c.stages);
         EXPECT_EQ(ExpertSign(0), c.sign);
         // The expert button carries the plain button's caption.
-        if (!c.endless) EXPECT_EQ(Control("Stage00ExpertButton")->GetDisplayText(), L"1");
+        if (!c.endless) {
+            EXPECT_EQ(Control("Stage00ExpertButton")->GetDisplayText(), L"1");
+        }
     }
 }
 
@@ -226,8 +228,12 @@ TEST_F(SelectLevelTest, ClicksSelectLevelsAsRadioButtonsAndStartPlay) {
         EXPECT_EQ(TopId(), c.top);
         EXPECT_EQ(app->GetCurrentLevel(), c.level);
         EXPECT_EQ(app->GetCurrentStage(), c.stage);
-        if (c.top == EModuleScreen::ID_CURAVEL_GAME) EXPECT_FALSE(app->IsCutsceneShown());
-        if (!c.levels.empty()) EXPECT_EQ(Levels(), c.levels);
+        if (c.top == EModuleScreen::ID_CURAVEL_GAME) {
+            EXPECT_FALSE(app->IsCutsceneShown());
+        }
+        if (!c.levels.empty()) {
+            EXPECT_EQ(Levels(), c.levels);
+        }
     }
 }
 
