@@ -12,6 +12,7 @@
 #include "game/config/TConfig.h"
 #include "game/config/TCuravelPatientConfig.h"
 #include "game/config/TCuravelRoomConfig.h"
+#include "game/shell/TTutorial.h"
 #include "game/support/HarnessTest.h"
 #include "game/world/TCuravelRequest.h"
 #include "game/world/TCuravelRoom.h"
@@ -37,6 +38,14 @@ inline int KindOf(const std::shared_ptr<TRequest>& request) {
     const auto item = request ? request->GetItem() : nullptr;
     return item ? item->GetType() : -1;
 }
+
+// A patient whose staff-set flags a test sets as the errands would.
+class ProbePatient : public TCuravelPatient {
+public:
+    void SetTransported(bool on) { mTransported = on ? 1 : 0; }
+    void SetEscort(const std::shared_ptr<TCuravelParamedic>& escort) { mEscort = escort; }
+};
+using ProbePtr = std::shared_ptr<ProbePatient>;
 
 class PatientLevel : public GameTest::HarnessTest {
 protected:
@@ -71,14 +80,24 @@ protected:
 
     // A copy of the template under "_root.Characters", as the session makes
     // patient clips; the patient joins the session's list.
-    PatientPtr MakePatient(const std::string& config = "PatientPlain",
-                           const std::string& name = "Patient01") {
+    ProbePtr MakePatient(const std::string& config = "PatientPlain",
+                         const std::string& name = "Patient01") {
         const ClipPtr characters = scene->FindClip("_root.Characters");
         const ClipPtr clip = characters->AddChildClip(scene->FindClip("_library.Patient"));
         clip->SetName(name);
-        auto patient = TCuravelPatient::Create(game, clip, Config(config));
-        if (patient) game->patients.push_back(patient);
+        auto patient = std::make_shared<ProbePatient>();
+        if (!patient->Setup(patient, game, clip, Config(config))) return nullptr;
+        game->patients.push_back(patient);
         return patient;
+    }
+
+    // The fixture's one-step tutorial, showing its step.
+    void StartTutorial() {
+        game->tutorial = TTutorial::Create(game, "", nullptr, nullptr);
+        ASSERT_TRUE(game->tutorial);
+        game->tutorial->NextStep(nullptr);
+        ASSERT_TRUE(game->tutorial->HasCurrentStep());
+        ASSERT_FALSE(game->tutorial->IsCurrentStepHidden());
     }
 
     // Seated in the room as the session and the moves leave it: assigned,
