@@ -243,6 +243,37 @@ TEST_F(PatientStepsTest, LeavingTheRoomSeatsThePatientInTheWheelchair) {
     EXPECT_EQ(patient->GetAction(), EAction::Wheelchair);
 }
 
+TEST_F(PatientStepsTest, TearingDownInTheMiddleOfChainsFreesThePatient) {
+    auto room = MakeRoom(2);  // its door starts closed
+    auto paramedic = MakeParamedic();
+    const auto& graph = scene->GetGraphs().front();
+    paramedic->PlaceAtNode(graph.FindNodeByName("Floor01Room01"));
+    std::weak_ptr<TCuravelPatient> weak;
+    {
+        const ProbePtr patient = MakePatient();
+        weak = patient;
+        patient->AssignRoom(room);
+        // Chains hold the patient: a delay, a drop, a staff walk, the room's
+        // door queue, and a Laundry request's handler.
+        const auto hold = [patient] { patient->GetState(); };
+        patient->Wait(10.0f, hold);
+        patient->SetDragged(true);
+        patient->RunWhenDropped(hold);
+        patient->MoveCharacterTo(paramedic, graph.FindNodeByName("Floor01Room02"), hold);
+        patient->OpenRoomDoors(hold);
+        patient->MakeRequest(Laundry, -1.0f);
+        patient->WaitForLaundry(hold);
+    }
+    game->Step(0.05f);
+    ASSERT_TRUE(paramedic->IsMoving());
+    ASSERT_FALSE(weak.expired());
+    room.reset();
+    paramedic.reset();
+    game.reset();
+    session_.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(PatientNodeNames, APrefixKeepsTheNodesItBegins) {
     struct Row {
         const char* name;
