@@ -62,6 +62,7 @@ void FakeCuravel::Step(float dt) {
     StepAirConditioner(dt);
     StepParamedics(dt);
     UpdateStaff(dt);
+    UpdateWanderers(dt);
     UpdateRooms(dt);
     if (!scene) return;
     const std::shared_ptr<Engine::Renderer> previous = Engine::GetCurrentRenderer();

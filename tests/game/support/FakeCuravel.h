@@ -23,6 +23,8 @@ class TCommandManager;
 }  // namespace Engine
 
 class TCuravelAirConditioner;
+class TCuravelIntruder;
+class TCuravelPet;
 
 namespace GameTest {
 
@@ -59,6 +61,8 @@ public:
     // rooms; part of Step.
     void UpdateStaff(float dt);
     void UpdateRooms(float dt);
+    // The intruders, then the pets; part of Step after the staff.
+    void UpdateWanderers(float dt);
 
     // The staff's parts of a frame, in the play update's order: the nurse;
     // the air conditioner, passing a change of its working state on; the
@@ -122,6 +126,8 @@ public:
     std::vector<std::shared_ptr<TCuravelParamedic>> paramedics;
     std::shared_ptr<TCuravelAirConditioner> airConditioner;
     std::vector<std::shared_ptr<TCuravelVisitor>> visitors;
+    std::vector<std::shared_ptr<TCuravelIntruder>> intruders;
+    std::vector<std::shared_ptr<TCuravelPet>> pets;
     // Treatment rooms by room number, and each one's floor.
     std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
     std::map<int, int> roomFloors;
