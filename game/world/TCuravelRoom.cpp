@@ -5,6 +5,7 @@
 
 #include "foundation/ConsolePrintf.h"
 #include "game/characters/TCharacter.h"
+#include "game/characters/TCuravelPatient.h"
 #include "game/config/TCuravelRoomConfig.h"
 #include "game/shell/TMenuBase.h"
 #include "game/world/TCuravel.h"
@@ -179,6 +180,10 @@ void TCuravelRoom::SetPairedRoom(const std::shared_ptr<TCuravelRoom>& other) {
 
 void TCuravelRoom::SetPet(const std::shared_ptr<TCuravelPet>& pet) {
     mPet = pet;
+    if (!pet) return;
+    // A foreign pet makes the room's patient ask for it to be taken away.
+    const auto patient = std::dynamic_pointer_cast<TCuravelPatient>(GetOccupant());
+    if (patient && patient->GetPet() != pet) patient->RequestPet(pet);
 }
 
 void TCuravelRoom::SetFlowers(bool flowers) {

@@ -39,8 +39,7 @@ public:
     virtual bool IsHighlighted() const { return mHighlighted; }
     virtual void SetHover(bool hover);
     virtual bool IsHover() const { return mHover; }
-    // Only stores the pet; the patient's reaction to a foreign pet is wired
-    // by the patient.
+    // A pet other than the occupant's own makes the occupant ask for it.
     virtual void SetPet(const std::shared_ptr<TCuravelPet>& pet);
     virtual std::shared_ptr<TCuravelPet> GetPet() const { return mPet; }
     // Shows the alarm bar when there is one; the siren plays in any case.
