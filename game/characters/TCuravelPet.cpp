@@ -1,6 +1,7 @@
 #include "game/characters/TCuravelPet.h"
 
 #include "foundation/CRandom.h"
+#include "game/characters/TCuravelPatient.h"
 #include "game/characters/TCuravelStaff.h"
 #include "game/characters/WanderNodes.h"
 #include "game/world/TCuravelRoom.h"
@@ -78,7 +79,15 @@ bool TCuravelPet::CanEnterRoom(const NodePtr& node) const {
     const std::shared_ptr<TCuravelRoom> room = WanderNodes::GetRoomOfNode(GetOwner(), node);
     if (!room) return true;
     if (room->AreDoorsClosed() || room->GetPet()) return false;
-    return false;  // the patient checks arrive with the patient class
+    const auto patient = std::dynamic_pointer_cast<TCuravelPatient>(room->GetOccupant());
+    if (!patient) return false;
+    const std::shared_ptr<TRequest> stay = patient->GetStayTarget();
+    if (stay && !stay->IsClosed()) {
+        // An open need of the patient that the nurse does not carry in.
+        const std::shared_ptr<TItem> item = stay->GetItem();
+        if (!item || !item->IsCarriedCategory()) return false;
+    }
+    return patient->GetState() == EPatientState::InRoom;
 }
 
 void TCuravelPet::LeaveRoom() {

@@ -1,32 +1,70 @@
 #pragma once
 // The moves tests' level: the harness session over MovesLevel.xml, its
-// treatment rooms registered under their numbers, nodes by name, and frames
-// stepped until something holds.
+// treatment rooms registered under their numbers and floors, patients and a
+// paramedic made from its clips, nodes by name, and frames that also run
+// the stored requests, the patients and the session's drop rule.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/characters/TCuravelParamedic.h"
+#include "game/characters/TCuravelPatient.h"
+#include "game/characters/TCuravelPet.h"
 #include "game/config/TConfig.h"
+#include "game/config/TCuravelPatientConfig.h"
 #include "game/config/TCuravelRoomConfig.h"
 #include "game/support/HarnessTest.h"
+#include "game/world/TCuravelRequest.h"
 #include "game/world/TCuravelRoom.h"
+#include "game/world/TItem.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TGraph.h"
 
 namespace MovesTest {
 
+// A patient whose escort a test sets, as the errands with staff do.
+class EscortedPatient : public TCuravelPatient {
+public:
+    void SetEscort(const std::shared_ptr<TCuravelParamedic>& escort) { mEscort = escort; }
+    void SetParked(const std::shared_ptr<TCuravelRequest>& request) { mParkedRequest = request; }
+};
+
+inline int KindOf(const std::shared_ptr<TRequest>& request) {
+    const auto item = request ? request->GetItem() : nullptr;
+    return item ? item->GetType() : -1;
+}
+
 class MovesLevel : public GameTest::HarnessTest {
 protected:
     void SetUp() override {
         HarnessTest::SetUp();
-        game = Build("MovesLevel.xml");
-        scene = game->screen->GetScene();
+        Rebuild();
+    }
+
+    void TearDown() override {
+        DropCharacters();
+        HarnessTest::TearDown();
+    }
+
+    // What the session does at teardown: the patients' waiting chains and
+    // every character's walk are dropped.
+    void DropCharacters() {
+        for (const auto& patient : patients) {
+            patient->ClearPendingCalls();
+            patient->StopAndDetach();
+        }
+        if (game)
+            for (const auto& paramedic : game->paramedics) paramedic->StopAndDetach();
+        patients.clear();
     }
 
     // A fresh session over the level, for one row of a table.
     void Rebuild() {
+        DropCharacters();
         game = Build("MovesLevel.xml");
         scene = game->screen->GetScene();
     }
@@ -40,7 +78,37 @@ protected:
         if (!config) return nullptr;
         auto room = TCuravelRoom::Create(game, config);
         game->rooms[number] = room;
+        game->roomFloors[number] = room->GetFloorNumber();
         return room;
+    }
+
+    // A patient of record "Patient<config>" on "Characters.<clip>".
+    template <class T = TCuravelPatient>
+    std::shared_ptr<T> MakePatient(const std::string& clip, const std::string& config = "Plain") {
+        const auto record = std::dynamic_pointer_cast<TCuravelPatientConfig>(
+            game->config->GetCustomerConfig("Patient" + config));
+        auto patient = std::make_shared<T>();
+        if (!patient->Setup(patient, game, Clip("Characters." + clip), record)) return nullptr;
+        patients.push_back(patient);
+        return patient;
+    }
+
+    // Seated in the room and asking: what the transport ends with.
+    void Seat(const std::shared_ptr<TCuravelPatient>& patient,
+              const std::shared_ptr<TCuravelRoom>& room) {
+        patient->AssignRoom(room);
+        room->SetOccupant(patient);
+        patient->EnterRoom(nullptr, nullptr);
+        patient->SetState(EPatientState::InRoom);
+    }
+
+    // The level's paramedic, standing in the hall and taking tasks.
+    std::shared_ptr<TCuravelParamedic> MakeParamedic() {
+        auto paramedic = TCuravelParamedic::Create(game, Clip("Characters.Paramedic"));
+        if (!paramedic) return nullptr;
+        paramedic->PlaceAtNode(Node("Floor00Hall"));
+        game->paramedics.push_back(paramedic);
+        return paramedic;
     }
 
     std::shared_ptr<Engine::TGraphNode> Node(const std::string& name) const {
@@ -54,17 +122,45 @@ protected:
         return scene->FindClip("_root." + path);
     }
 
+    // One frame: the session's step, the stored requests (passing parked
+    // ones), the patients, then the drop of every healed or lost patient
+    // that has left its place.
+    void Frame(float dt) {
+        game->Step(dt);
+        const auto parked = [this](const std::shared_ptr<TRequest>& request) {
+            return std::any_of(patients.begin(), patients.end(), [&](const auto& patient) {
+                return patient->GetParkedRequest() == request;
+            });
+        };
+        game->requests.Update(dt, [](const std::shared_ptr<TRequest>&) { return 1.0f; }, parked);
+        const auto present = patients;
+        for (const auto& patient : present) patient->Update(dt);
+        patients.erase(std::remove_if(patients.begin(), patients.end(),
+                                      [](const auto& patient) {
+                                          const int state = patient->GetState();
+                                          return (state == EPatientState::Lost ||
+                                                  state == EPatientState::Healed) &&
+                                                 patient->HasLeftPlace();
+                                      }),
+                       patients.end());
+    }
+
+    void Frames(int count, float dt) {
+        for (int i = 0; i < count; ++i) Frame(dt);
+    }
+
     // Frames of `dt` until `done` holds, at most `limit`; whether it held.
     bool StepUntil(const std::function<bool()>& done, float dt = 0.1f, int limit = 2000) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            game->Step(dt);
+            Frame(dt);
         }
         return done();
     }
 
     std::shared_ptr<GameTest::FakeCuravel> game;
     std::shared_ptr<Engine::Scene> scene;
+    std::vector<std::shared_ptr<TCuravelPatient>> patients;
 };
 
 }  // namespace MovesTest
