@@ -19,6 +19,7 @@
 #include "game/support/HarnessTest.h"
 #include "game/world/TCuravelRequest.h"
 #include "game/world/TCuravelRoom.h"
+#include "game/world/TDoorBase.h"
 #include "game/world/TItem.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -93,9 +94,15 @@ protected:
         return patient;
     }
 
-    // Seated in the room and asking: what the transport ends with.
+    // Rooms start with their doors closed; the transport opens them.
+    static void OpenDoors(const std::shared_ptr<TCuravelRoom>& room) {
+        if (const auto door = room->FindDoor("Left")) door->SetState(0);
+    }
+
+    // Seated in the room with its doors open, as the transport leaves it.
     void Seat(const std::shared_ptr<TCuravelPatient>& patient,
               const std::shared_ptr<TCuravelRoom>& room) {
+        OpenDoors(room);
         patient->AssignRoom(room);
         room->SetOccupant(patient);
         patient->EnterRoom(nullptr, nullptr);

@@ -7,6 +7,7 @@
 
 #include "foundation/CRandom.h"
 #include "game/characters/TCuravelPet.h"
+#include "game/characters/TPatience.h"
 #include "game/world/TDoorBase.h"
 #include "tests/game/world/moves/MovesTestSupport.h"
 
@@ -61,15 +62,26 @@ TEST_F(Pet, WithoutHomeItNeverWalks) {
     EXPECT_FALSE(pet->GetTarget());
 }
 
+using MovesTest::KindOf;
+
+constexpr int kMedicine = 0;
+constexpr int kLaundry = 3;
+constexpr int kPetKind = 17;
+
 TEST_F(Pet, ARoomThatRefusesStopsItAfterTheDoor) {
+    enum Occupant { None, Stranger, Seated, Visited };
     const struct {
         const char* what;
-        bool closeDoor, otherPet, stranger;
+        bool closeDoor, otherPet;
+        Occupant occupant;
+        int requestKind;  // -1: none
     } rows[] = {
-        {"doors closed", true, false, false},
-        {"a pet already in", false, true, false},
-        {"no occupant", false, false, false},
-        {"an occupant that is no patient", false, false, true},
+        {"doors closed", true, false, Seated, -1},
+        {"a pet already in", false, true, Seated, -1},
+        {"no occupant", false, false, None, -1},
+        {"an occupant that is no patient", false, false, Stranger, -1},
+        {"a patient not in its seat", false, false, Visited, -1},
+        {"an open request of a kind not carried", false, false, Seated, kLaundry},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -79,19 +91,26 @@ TEST_F(Pet, ARoomThatRefusesStopsItAfterTheDoor) {
         const auto two = MakeRoom(2);
         const auto pet = Make();
         ASSERT_TRUE(pet);
-        if (row.closeDoor) two->FindDoor("Left")->SetState(1);
+        OpenDoors(two);
         std::shared_ptr<TCuravelPet> other;
         if (row.otherPet) {
             other = TCuravelPet::Create(game, Clip("Characters.Stranger"));
             two->SetPet(other);
         }
         std::shared_ptr<TCharacter> stranger;
-        if (row.stranger) {
+        if (row.occupant == Stranger) {
             stranger = std::make_shared<TCharacter>();
             stranger->Setup(stranger, game, Clip("Characters.Stranger"),
                             game->config->GetCharacterConfig("Intruder"));
             two->SetOccupant(stranger);
         }
+        if (row.occupant == Seated || row.occupant == Visited) {
+            const auto patient = MakePatient("Patient02");
+            Seat(patient, two);
+            if (row.occupant == Visited) patient->SetState(EPatientState::Visit);
+            if (row.requestKind >= 0) patient->MakeRequest(row.requestKind, 0.0f);
+        }
+        if (row.closeDoor) two->FindDoor("Left")->SetState(1);
         // Room 02's spot is the only one it may choose.
         ASSERT_TRUE(StepUntil([&] { return pet->IsMoving(); }));
         EXPECT_EQ(pet->GetTarget(), Node("Floor00Room02Spot"));
@@ -112,6 +131,52 @@ TEST_F(Pet, ARoomThatRefusesStopsItAfterTheDoor) {
         EXPECT_GE(frames, 9);
         EXPECT_LE(frames, 52);
         EXPECT_EQ(pet->GetTarget(), Node("Floor01Room03Spot"));
+    }
+}
+
+// A room that takes the pet keeps it: the last node of its walk is inside,
+// it settles, and the room's patient asks for it to be taken away.
+TEST_F(Pet, SettlesInARoomThatTakesIt) {
+    for (const bool allergic : {false, true}) {
+        SCOPED_TRACE(allergic);
+        Rebuild();
+        Engine::SeedRand(9);
+        const auto one = MakeRoom(1);
+        const auto two = MakeRoom(2);
+        const auto owner = MakePatient("Patient01", "DogOwner");
+        Seat(owner, one);
+        const auto pet = owner->GetPet();
+        ASSERT_TRUE(pet);
+        const auto patient = MakePatient("Patient02", allergic ? "Allergic" : "Plain");
+        Seat(patient, two);
+        // An open request of a carried kind lets it in.
+        patient->MakeRequest(kMedicine, 0.0f);
+        const auto medicine = patient->GetRequest();
+        ASSERT_TRUE(StepUntil([&] { return pet->IsSettled(); }));
+        ASSERT_TRUE(StepUntil([&] { return !pet->IsMoving(); }));
+        EXPECT_EQ(pet->GetNode(), Node("Floor00Room02Spot"));
+        EXPECT_EQ(pet->GetRoom(), two);
+        EXPECT_EQ(two->GetPet(), pet);
+        EXPECT_EQ(pet->GetClip()->GetParent(), two->GetVisitorPart());
+        ASSERT_EQ(KindOf(patient->GetRequest()), kPetKind);
+        EXPECT_EQ(medicine->GetState(), ERequestState::Cancelled);
+        ASSERT_FALSE(patient->GetPendingRequests().empty());
+        EXPECT_EQ(patient->GetPendingRequests().front().mRequestType, kMedicine);
+        ASSERT_TRUE(StepUntil([&] { return patient->GetRequest()->GetState() == 1; }));
+        EXPECT_EQ(two->IsAlarmOn(), allergic);
+        // Settled, it starts no walk.
+        Frames(300, 0.1f);
+        EXPECT_FALSE(pet->IsMoving());
+        EXPECT_EQ(pet->GetNode(), Node("Floor00Room02Spot"));
+
+        // Its owner lets it go: the other patient's Pet request is
+        // cancelled and the room is free for pets again.
+        const auto petRequest = patient->GetRequest();
+        owner->ReleasePet();
+        EXPECT_FALSE(owner->GetPet());
+        EXPECT_EQ(petRequest->GetState(), ERequestState::Cancelled);
+        EXPECT_FALSE(two->GetPet());
+        EXPECT_FALSE(pet->GetClip()->GetParent());
     }
 }
 
