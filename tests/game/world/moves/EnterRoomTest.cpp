@@ -8,6 +8,7 @@
 #include "foundation/CRandom.h"
 #include "game/characters/TPatience.h"
 #include "game/shell/TTutorial.h"
+#include "game/world/TReception.h"
 #include "tests/game/world/WorldTestSupport.h"
 #include "tests/game/world/moves/MovesTestSupport.h"
 
@@ -94,6 +95,30 @@ TEST_F(EnterRoom, BringsTheWaitingPatientsPetToTheVisitorSpot) {
     patient->SetState(EPatientState::InRoom);
     patient->EnterRoom(nullptr, nullptr);
     EXPECT_EQ(pet->GetNode(), Node("Floor00Hall"));
+}
+
+// The drop on a room: back on its place's node, the request shown again,
+// and the transport asked for.
+TEST_F(EnterRoom, MoveToPlaceShowsTheRequestAndAsksForTheTransport) {
+    const auto reception = TReception::Create(0, game);
+    const auto room = MakeRoom(1);
+    const auto patient = MakePatient("Patient01");
+    patient->SetPlace(reception->TakeFreeSlot(patient));
+    patient->SetState(EPatientState::Waiting);
+    const auto request = patient->GetRequest();
+    ASSERT_EQ(KindOf(request), 7);
+    request->SetShown(false);
+    patient->PlaceAt(500.0f, 100.0f);
+    patient->AssignRoom(room);
+    WorldTest::ConsoleScope console;
+    patient->MoveToPlace();
+    EXPECT_EQ(patient->GetNode(), Node("Reception00Slot01"));
+    EXPECT_TRUE(request->IsShown());
+    // The transport queues a paramedic task; its stand-in says it is asked.
+    bool asked = !game->paramedicTasks.empty();
+    for (const auto& line : console.capture->lines)
+        asked = asked || line.second.find("transport") != std::string::npos;
+    EXPECT_TRUE(asked);
 }
 
 // Each special leaves the seat and comes back through EnterRoom to state 3;
