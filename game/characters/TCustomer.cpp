@@ -41,6 +41,7 @@ void TCustomer::SetPlace(const std::weak_ptr<TReceptionSlot>& place) {
 void TCustomer::MoveToPlace() {
     Log(0, this, "Moving to room");
     if (const auto place = GetPlace()) PlaceAtNode(place->mWaitNode);
+    ClearHitMap();
 }
 
 void TCustomer::LeavePlace() {

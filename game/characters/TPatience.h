@@ -40,6 +40,7 @@ public:
     // Moves the clip under `parent`, keeping its world position; the old
     // parent is home.
     void AttachTo(const ClipPtr& parent);
+    // Back under home, keeping the world position; nothing when at home.
     void ReturnToHome();
     ClipPtr GetClip() const { return mClip; }
     const Engine::Vector2& GetPosition() const { return mPosition; }

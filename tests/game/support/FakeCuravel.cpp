@@ -38,6 +38,7 @@ std::shared_ptr<FakeCuravel> FakeCuravel::Create(
 }
 
 FakeCuravel::~FakeCuravel() {
+    ReleaseChains();
     // Commands may hold objects that hold the session; drop them first.
     commands.reset();
     requests.Clear();
@@ -59,11 +60,13 @@ void FakeCuravel::Step(float dt) {
     // as their classes arrive: nurse, staff and task hand-out, rooms,
     // stored requests, patients.
     StepNurse(dt);
+    StepRequests(dt);
     StepAirConditioner(dt);
     StepParamedics(dt);
     UpdateStaff(dt);
     UpdateWanderers(dt);
     UpdateRooms(dt);
+    StepPatients(dt);
     if (!scene) return;
     const std::shared_ptr<Engine::Renderer> previous = Engine::GetCurrentRenderer();
     Engine::SetCurrentRenderer(mRenderer);

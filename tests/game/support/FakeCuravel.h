@@ -25,6 +25,7 @@ class TCommandManager;
 class TCuravelAirConditioner;
 class TCuravelIntruder;
 class TCuravelPet;
+class TReception;
 
 namespace GameTest {
 
@@ -70,6 +71,14 @@ public:
     void StepNurse(float dt);
     void StepAirConditioner(float dt);
     void StepParamedics(float dt);
+    // The stored requests (a request its patient holds parked is passed
+    // over), and the patients, dropping those that have left their place
+    // healed or lost; parts of Step.
+    void StepRequests(float dt);
+    void StepPatients(float dt);
+    // Teardown: drops the chains that wait in patients and in walks without
+    // running them, so nothing keeps a patient alive.
+    void ReleaseChains();
     // Passes the working state to every paramedic, then to the nurse.
     void OnAirConditionerChanged(bool working);
     // Passes the air conditioner's type to the nurse and every paramedic, as
@@ -128,6 +137,8 @@ public:
     std::vector<std::shared_ptr<TCuravelVisitor>> visitors;
     std::vector<std::shared_ptr<TCuravelIntruder>> intruders;
     std::vector<std::shared_ptr<TCuravelPet>> pets;
+    std::vector<std::shared_ptr<TCuravelPatient>> patients;
+    std::vector<std::shared_ptr<TReception>> receptions;
     // Treatment rooms by room number, and each one's floor.
     std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
     std::map<int, int> roomFloors;

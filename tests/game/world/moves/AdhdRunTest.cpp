@@ -27,8 +27,9 @@ protected:
         Seat(patient, room);
         patient->MakeRequest(13, 0.0f);
         request = patient->GetRequest();
-        if (wait)
+        if (wait) {
             EXPECT_TRUE(StepUntil([&] { return patient->GetState() != EPatientState::InRoom; }));
+        }
         return patient;
     }
 

@@ -80,7 +80,7 @@ TEST_F(Leave, FromItsRoomItLeavesWhenTheLaundryIsTakenOut) {
     EXPECT_TRUE(patient->HasLeftPlace());
     EXPECT_FALSE(room->GetOccupant());
     Frame(0.1f);
-    EXPECT_TRUE(patients.empty());
+    EXPECT_TRUE(game->patients.empty());
     game->lost.clear();
     game->requests.Clear();
     patient.reset();

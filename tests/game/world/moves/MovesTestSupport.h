@@ -1,9 +1,7 @@
 #pragma once
 // The moves tests' level: the harness session over MovesLevel.xml, its
 // treatment rooms registered under their numbers and floors, patients and a
-// paramedic made from its clips, nodes by name, and frames that also run
-// the stored requests, the patients and the session's drop rule.
-#include <algorithm>
+// paramedic made from its clips, nodes by name, and frames.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -47,25 +45,14 @@ protected:
     }
 
     void TearDown() override {
-        DropCharacters();
+        // The session drops its chains before the user folder goes.
+        game.reset();
+        scene.reset();
         HarnessTest::TearDown();
-    }
-
-    // What the session does at teardown: the patients' waiting chains and
-    // every character's walk are dropped.
-    void DropCharacters() {
-        for (const auto& patient : patients) {
-            patient->ClearPendingCalls();
-            patient->StopAndDetach();
-        }
-        if (game)
-            for (const auto& paramedic : game->paramedics) paramedic->StopAndDetach();
-        patients.clear();
     }
 
     // A fresh session over the level, for one row of a table.
     void Rebuild() {
-        DropCharacters();
         game = Build("MovesLevel.xml");
         scene = game->screen->GetScene();
     }
@@ -90,7 +77,7 @@ protected:
             game->config->GetCustomerConfig("Patient" + config));
         auto patient = std::make_shared<T>();
         if (!patient->Setup(patient, game, Clip("Characters." + clip), record)) return nullptr;
-        patients.push_back(patient);
+        game->patients.push_back(patient);
         return patient;
     }
 
@@ -129,28 +116,9 @@ protected:
         return scene->FindClip("_root." + path);
     }
 
-    // One frame: the session's step, the stored requests (passing parked
-    // ones), the patients, then the drop of every healed or lost patient
-    // that has left its place.
-    void Frame(float dt) {
-        game->Step(dt);
-        const auto parked = [this](const std::shared_ptr<TRequest>& request) {
-            return std::any_of(patients.begin(), patients.end(), [&](const auto& patient) {
-                return patient->GetParkedRequest() == request;
-            });
-        };
-        game->requests.Update(dt, [](const std::shared_ptr<TRequest>&) { return 1.0f; }, parked);
-        const auto present = patients;
-        for (const auto& patient : present) patient->Update(dt);
-        patients.erase(std::remove_if(patients.begin(), patients.end(),
-                                      [](const auto& patient) {
-                                          const int state = patient->GetState();
-                                          return (state == EPatientState::Lost ||
-                                                  state == EPatientState::Healed) &&
-                                                 patient->HasLeftPlace();
-                                      }),
-                       patients.end());
-    }
+    // One frame of the session: the stored requests, the staff, the rooms,
+    // the patients and their drop.
+    void Frame(float dt) { game->Step(dt); }
 
     void Frames(int count, float dt) {
         for (int i = 0; i < count; ++i) Frame(dt);
@@ -167,7 +135,6 @@ protected:
 
     std::shared_ptr<GameTest::FakeCuravel> game;
     std::shared_ptr<Engine::Scene> scene;
-    std::vector<std::shared_ptr<TCuravelPatient>> patients;
 };
 
 }  // namespace MovesTest
