@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "game/characters/TCuravelDoctor.h"
+#include "game/config/TConfig.h"
+#include "game/config/TCuravelConfig.h"
+#include "game/config/TCuravelRoomConfig.h"
 #include "game/world/TCuravel.h"
 #include "game/world/TCuravelRoom.h"
 #include "game/world/TCuravelSurgeryRoom.h"
@@ -74,5 +77,22 @@ public:
     std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
 };
 
+
+// A session over the scene with the game's store built from it.
+inline std::shared_ptr<CuravelSession> CreateSession(const std::shared_ptr<Engine::Scene>& scene) {
+    auto game = std::make_shared<CuravelSession>();
+    game->screen->scene = scene;
+    game->config = TCuravelConfig::Create(game);
+    return game;
+}
+
+// A treatment room for every room record of the session's store, under its
+// room index.
+inline void BuildRooms(const std::shared_ptr<CuravelSession>& game) {
+    for (const auto& entry : game->config->GetRoomConfigs()) {
+        const auto record = std::dynamic_pointer_cast<TCuravelRoomConfig>(entry.second);
+        if (record) game->rooms[record->mRoomIndex] = TCuravelRoom::Create(game, record);
+    }
+}
 
 }  // namespace FuzzSupport

@@ -14,7 +14,6 @@
 #include "fuzz/FuzzCuravelSession.h"
 #include "fuzz/FuzzPakInterface.h"
 #include "game/characters/TCuravelDoctor.h"
-#include "game/config/TCuravelConfig.h"
 #include "game/config/TCuravelRoomConfig.h"
 #include "game/world/TCuravel.h"
 #include "game/world/TCuravelDepartment.h"
@@ -31,19 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pak.AddFile("level.xml", std::string(reinterpret_cast<const char*>(data), size));
     auto scene = Engine::Scene::Create();
     scene->Load("level.xml");
-    auto game = std::make_shared<FuzzSupport::CuravelSession>();
-    game->screen->scene = scene;
-    game->config = TCuravelConfig::Create(game);
+    const auto game = FuzzSupport::CreateSession(scene);
 
-    for (const auto& entry : game->config->GetRoomConfigs()) {
-        const auto config = std::dynamic_pointer_cast<TCuravelRoomConfig>(entry.second);
-        if (!config) continue;
-        const auto room = TCuravelRoom::Create(game, config);
-        room->GetRoomNumber();
-        room->GetFloorNumber();
-        room->StartWaterSplash();
-        room->StartWaterSplash();
-        game->rooms[config->mRoomIndex] = room;
+    FuzzSupport::BuildRooms(game);
+    for (const auto& entry : game->rooms) {
+        entry.second->GetRoomNumber();
+        entry.second->GetFloorNumber();
+        entry.second->StartWaterSplash();
+        entry.second->StartWaterSplash();
     }
     for (const auto& entry : game->rooms) {
         const auto config = entry.second->GetRoomConfig();

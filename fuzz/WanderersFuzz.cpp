@@ -14,8 +14,6 @@
 #include "game/characters/TCuravelIntruder.h"
 #include "game/characters/TCuravelPet.h"
 #include "game/characters/WanderNodes.h"
-#include "game/config/TCuravelConfig.h"
-#include "game/config/TCuravelRoomConfig.h"
 #include "scene/Clip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,15 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pak.AddFile("level.xml", std::string(reinterpret_cast<const char*>(data), size));
     auto scene = Engine::Scene::Create();
     scene->Load("level.xml");
-    auto game = std::make_shared<FuzzSupport::CuravelSession>();
-    game->screen->scene = scene;
-    game->config = TCuravelConfig::Create(game);
+    const auto game = FuzzSupport::CreateSession(scene);
     Engine::SeedRand(static_cast<unsigned>(size));
 
-    for (const auto& entry : game->config->GetRoomConfigs()) {
-        const auto config = std::dynamic_pointer_cast<TCuravelRoomConfig>(entry.second);
-        if (config) game->rooms[config->mRoomIndex] = TCuravelRoom::Create(game, config);
-    }
+    FuzzSupport::BuildRooms(game);
     const auto intruder = TCuravelIntruder::Create(game, scene->FindClip("_root.Intruder"));
     const auto pet = TCuravelPet::Create(game, scene->FindClip("_root.Pet"));
     if (pet && !scene->GetGraphs().empty()) {

@@ -6,14 +6,7 @@
 #include "scene/Clip.h"
 #include "scene/TGraphNode.h"
 
-namespace {
-
-// Rand() / 32766 × span + base: the divisor lets a draw pass 1 slightly.
-float RandomWait(float span, float base) {
-    return static_cast<float>(Engine::Rand()) / 32766.0f * span + base;
-}
-
-}  // namespace
+using WanderNodes::RandomWait;
 
 std::shared_ptr<TCuravelIntruder> TCuravelIntruder::Create(const std::shared_ptr<IGame>& owner,
                                                            const ClipPtr& clip) {

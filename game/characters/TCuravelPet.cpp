@@ -11,14 +11,7 @@
 #include "scene/Scene.h"
 #include "scene/TGraph.h"
 
-namespace {
-
-// Rand() / 32766 × span + base: the divisor lets a draw pass 1 slightly.
-float RandomWait(float span, float base) {
-    return static_cast<float>(Engine::Rand()) / 32766.0f * span + base;
-}
-
-}  // namespace
+using WanderNodes::RandomWait;
 
 std::shared_ptr<TCuravelPet> TCuravelPet::Create(const std::shared_ptr<IGame>& owner,
                                                  const ClipPtr& clip) {

@@ -46,6 +46,10 @@ NodePtr PickRandom(const NodeList& nodes) {
     return nodes[static_cast<size_t>(Engine::Rand()) % nodes.size()];
 }
 
+float RandomWait(float span, float base) {
+    return static_cast<float>(Engine::Rand()) / 32766.0f * span + base;
+}
+
 int GetRoomNumber(const NodePtr& node) {
     if (!node) return -1;
     const std::string& id = node->mId;

@@ -28,6 +28,8 @@ NodeList FindNodes(const std::shared_ptr<Engine::Scene>& scene, const std::strin
 std::shared_ptr<Engine::Scene> GetScreenScene(const std::shared_ptr<IGame>& owner);
 // Element Rand() % size; empty for an empty list (no draw then).
 NodePtr PickRandom(const NodeList& nodes);
+// Rand() / 32766 × span + base: the divisor lets a draw pass 1 slightly.
+float RandomWait(float span, float base);
 
 // The number at id characters 4-5 of a door or visitor node; -1 when the
 // node is neither or those characters are not two digits.

@@ -62,6 +62,9 @@ public:
     // rooms; part of Step.
     void UpdateStaff(float dt);
     void UpdateRooms(float dt);
+    // The treatment room of record "Room%02d", registered under its number;
+    // empty without that record.
+    std::shared_ptr<TCuravelRoom> MakeRoom(int number);
     // The intruders, then the pets; part of Step after the staff.
     void UpdateWanderers(float dt);
 

@@ -57,16 +57,11 @@ protected:
         scene = game->screen->GetScene();
     }
 
-    // The room of record "Room%02d", registered with the session.
+    // The room of record "Room%02d", registered with the session under its
+    // number and floor.
     std::shared_ptr<TCuravelRoom> MakeRoom(int number) {
-        char name[16];
-        std::snprintf(name, sizeof(name), "Room%02d", number);
-        const auto config =
-            std::dynamic_pointer_cast<TCuravelRoomConfig>(game->config->GetRoomConfig(name));
-        if (!config) return nullptr;
-        auto room = TCuravelRoom::Create(game, config);
-        game->rooms[number] = room;
-        game->roomFloors[number] = room->GetFloorNumber();
+        auto room = game->MakeRoom(number);
+        if (room) game->roomFloors[number] = room->GetFloorNumber();
         return room;
     }
 
