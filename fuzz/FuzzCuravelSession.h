@@ -77,7 +77,6 @@ public:
     std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
 };
 
-
 // A session over the scene with the game's store built from it.
 inline std::shared_ptr<CuravelSession> CreateSession(const std::shared_ptr<Engine::Scene>& scene) {
     auto game = std::make_shared<CuravelSession>();

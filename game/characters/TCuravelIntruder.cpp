@@ -23,8 +23,8 @@ bool TCuravelIntruder::SetupIntruder(const std::weak_ptr<TCharacter>& self,
 }
 
 TCharacter::NodePtr TCuravelIntruder::ChooseIntruderNode(const NodePtr& exclude) const {
-    const WanderNodes::NodeList nodes = WanderNodes::FindNodes(
-        mClip ? mClip->GetScene() : nullptr, "Intruder", GetGroupMask());
+    const WanderNodes::NodeList nodes =
+        WanderNodes::FindNodes(mClip ? mClip->GetScene() : nullptr, "Intruder", GetGroupMask());
     if (nodes.empty()) return nullptr;
     size_t index = static_cast<size_t>(Engine::Rand()) % nodes.size();
     if (nodes[index] == exclude && nodes.size() >= 2) index = (index + 1) % nodes.size();
@@ -34,8 +34,8 @@ TCharacter::NodePtr TCuravelIntruder::ChooseIntruderNode(const NodePtr& exclude)
 TCharacter::NodePtr TCuravelIntruder::ChooseEntranceNode() const {
     // The ground floor's: the first seven characters of a name name its floor.
     WanderNodes::NodeList entrances;
-    for (const NodePtr& node : WanderNodes::FindNodes(mClip ? mClip->GetScene() : nullptr,
-                                                      "Entrance", GetGroupMask()))
+    for (const NodePtr& node :
+         WanderNodes::FindNodes(mClip ? mClip->GetScene() : nullptr, "Entrance", GetGroupMask()))
         if (node->mName.compare(0, 7, "Floor00") == 0) entrances.push_back(node);
     return WanderNodes::PickRandom(entrances);
 }

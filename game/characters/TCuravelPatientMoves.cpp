@@ -1,6 +1,7 @@
 // The patient's moves: taking its seat in its room, the move to its place,
 // the per-frame update, the ADHD run, leaving the medical centre, and its
 // pet.
+#include "foundation/CRandom.h"
 #include "game/characters/JoinCall.h"
 #include "game/characters/TCuravelParamedic.h"
 #include "game/characters/TCuravelPatient.h"
@@ -13,7 +14,6 @@
 #include "game/world/TCuravelRoom.h"
 #include "game/world/TItem.h"
 #include "game/world/TReception.h"
-#include "foundation/CRandom.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TGraphNode.h"
@@ -49,8 +49,8 @@ LeaveNodes DrawLeaveNodes(const std::shared_ptr<IGame>& owner,
     nodes.entrance = WanderNodes::PickRandom(WanderNodes::FindNodes(scene, "Entrance", mask));
     const TCharacter::ClipPtr roomClip = room ? room->GetClip() : nullptr;
     if (roomClip)
-        nodes.roomDef =
-            WanderNodes::PickRandom(WanderNodes::FindNodes(scene, roomClip->GetName() + "Def", mask));
+        nodes.roomDef = WanderNodes::PickRandom(
+            WanderNodes::FindNodes(scene, roomClip->GetName() + "Def", mask));
     const std::string floor = nodes.roomDef ? nodes.roomDef->mName.substr(0, 7) : std::string();
     const WanderNodes::NodeList paramedics = WanderNodes::FindNodes(scene, "Paramedic", mask);
     // A floor without paramedic spots of its own falls back to all of them,
@@ -181,10 +181,9 @@ void TCuravelPatient::LeaveMedicalCentre(const std::shared_ptr<TCuravelParamedic
         if (!mEscort) {
             // The paramedic that takes the task comes back here.
             if (const auto game = GetGame())
-                game->QueueParamedicTask(
-                    [self](const std::shared_ptr<TCuravelParamedic>& taker) {
-                        if (self && taker) self->LeaveMedicalCentre(taker);
-                    });
+                game->QueueParamedicTask([self](const std::shared_ptr<TCuravelParamedic>& taker) {
+                    if (self && taker) self->LeaveMedicalCentre(taker);
+                });
             return;
         }
         medic = mEscort;

@@ -18,8 +18,8 @@ std::shared_ptr<TCuravelPet> TCuravelPet::Create(const std::shared_ptr<IGame>& o
     return CuravelStaff::Create<TCuravelPet, &TCuravelPet::SetupPet>(owner, clip);
 }
 
-bool TCuravelPet::SetupPet(const std::weak_ptr<TCharacter>& self,
-                           const std::weak_ptr<IGame>& owner, const ClipPtr& clip) {
+bool TCuravelPet::SetupPet(const std::weak_ptr<TCharacter>& self, const std::weak_ptr<IGame>& owner,
+                           const ClipPtr& clip) {
     // Pets walk by the intruder's record.
     if (!CuravelStaff::Setup(*this, self, owner, clip, "Intruder")) return false;
     mWaitTime = RandomWait(10.0f, 15.0f);
@@ -28,9 +28,8 @@ bool TCuravelPet::SetupPet(const std::weak_ptr<TCharacter>& self,
     BuildHitMapFromClip(GetAnimationClip());
     // The handler lives in the pet itself, so `this` outlives it.
     SetNodeHandler([this](const std::shared_ptr<TCharacter>&, const NodePtr& from,
-                          const NodePtr& reached, const NodePtr& next) {
-        return OnNode(from, reached, next);
-    });
+                          const NodePtr& reached,
+                          const NodePtr& next) { return OnNode(from, reached, next); });
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
     // The character configuration "Intruder"; idle, with a hit map, a first
     // wait of 15 to 25 s and the node handler that takes it in and out of
     // rooms.
-    virtual bool SetupPet(const std::weak_ptr<TCharacter>& self,
-                          const std::weak_ptr<IGame>& owner, const ClipPtr& clip);
+    virtual bool SetupPet(const std::weak_ptr<TCharacter>& self, const std::weak_ptr<IGame>& owner,
+                          const ClipPtr& clip);
     // Its home: the room of that node takes its clip.
     virtual void SetOwner(const NodePtr& node);
     // Sends it home; nothing while it walks or has no target.

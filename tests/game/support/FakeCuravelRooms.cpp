@@ -28,7 +28,8 @@ std::shared_ptr<TCuravelRoom> FakeCuravel::MakeRoom(int number) {
     char name[16];
     std::snprintf(name, sizeof(name), "Room%02d", number);
     const auto record =
-        config ? std::dynamic_pointer_cast<TCuravelRoomConfig>(config->GetRoomConfig(name)) : nullptr;
+        config ? std::dynamic_pointer_cast<TCuravelRoomConfig>(config->GetRoomConfig(name))
+               : nullptr;
     if (!record) return nullptr;
     auto room = TCuravelRoom::Create(mSelf.lock(), record);
     rooms[number] = room;

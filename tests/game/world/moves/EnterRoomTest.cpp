@@ -130,8 +130,8 @@ TEST_F(EnterRoom, SpecialsComeBackToTheirSeat) {
         Special special;
         int kind;
         EPatientState::TYPE running;
-        int hearts;       // the patient's own afterwards
-        int neighbour;    // the other patient on the floor afterwards
+        int hearts;     // the patient's own afterwards
+        int neighbour;  // the other patient on the floor afterwards
     } rows[] = {
         {"ADHD", Adhd, 13, EPatientState::Adhd, 4, 3},
         {"Heal answered", HealAnswered, 14, EPatientState::Heal, 3, 5},

@@ -37,9 +37,7 @@ protected:
 };
 
 TEST_F(Intruder, ComesInAndWalksBetweenSpots) {
-    const struct {
-        bool twoSpots;
-    } rows[] = {{false}, {true}};
+    const struct { bool twoSpots; } rows[] = {{false}, {true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.twoSpots);
         Rebuild();
