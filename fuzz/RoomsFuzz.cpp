@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzCuravelSession.h"
 #include "fuzz/FuzzPakInterface.h"
 #include "game/characters/TCuravelDoctor.h"
-#include "game/config/TCuravelConfig.h"
 #include "game/config/TCuravelRoomConfig.h"
 #include "game/world/TCuravel.h"
 #include "game/world/TCuravelDepartment.h"
@@ -25,84 +25,19 @@
 #include "scene/TGraph.h"
 #include "tests/game/world/LevelGame.h"
 
-namespace {
-
-// The session operations the rooms call; the rest do nothing.
-class RoomsSession : public TCuravel {
-public:
-    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
-    std::shared_ptr<TConfig> GetConfig() override { return config; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
-
-    std::shared_ptr<TCuravelSurgeryRoom> GetSurgeryRoom() override { return surgeryRoom; }
-    std::shared_ptr<TCuravelDoctor> GetDoctor(int index) override {
-        return index == 0 ? doctor : nullptr;
-    }
-    std::shared_ptr<Engine::TGraphNode> FindGraphNode(const std::string& id) override {
-        for (const Engine::TGraph& graph : screen->scene->GetGraphs())
-            for (const auto& node : graph.GetAllNodes())
-                if (node->mId == id) return node;
-        return nullptr;
-    }
-    void LaunchMovableEffect(float, const std::shared_ptr<TCharacter>&, const Engine::Vector2&,
-                             const std::string&) override {}
-    void LaunchMovableEffectOnClip(float, const std::shared_ptr<TCharacter>&,
-                                   const std::shared_ptr<TCharacter>&,
-                                   const std::string&) override {}
-    std::shared_ptr<TCuravelRoom> FindRoom(int number) override {
-        const auto found = rooms.find(number);
-        return found == rooms.end() ? nullptr : found->second;
-    }
-    std::vector<std::shared_ptr<TCuravelRoom>> GetRoomsWithIndex(int) override { return {}; }
-    bool GetNurseStopFlag() override { return false; }
-    void ClearNurseStopFlag() override {}
-    void QueueParamedicTask(ParamedicTask) override {}
-    void QueueDoctorTask(DoctorTask) override {}
-    bool OfferVisitorTask(VisitorTask) override { return false; }
-    void AwardFlowersPoints(int, float, float) override {}
-    void OnPatientHealed(const std::shared_ptr<TCuravelPatient>&) override {}
-    void OnPatientMoved(const std::shared_ptr<TCuravelPatient>&) override {}
-    void NotifyAirConditioner(bool) override {}
-
-    std::shared_ptr<WorldTest::SceneScreen> screen = std::make_shared<WorldTest::SceneScreen>();
-    std::shared_ptr<TConfig> config;
-    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
-    std::shared_ptr<TCuravelSurgeryRoom> surgeryRoom;
-    std::shared_ptr<TCuravelDoctor> doctor;
-    std::map<int, std::shared_ptr<TCuravelRoom>> rooms;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSupport::FuzzPakInterface pak;
     pak.AddFile("level.xml", std::string(reinterpret_cast<const char*>(data), size));
     auto scene = Engine::Scene::Create();
     scene->Load("level.xml");
-    auto game = std::make_shared<RoomsSession>();
-    game->screen->scene = scene;
-    game->config = TCuravelConfig::Create(game);
+    const auto game = FuzzSupport::CreateSession(scene);
 
-    for (const auto& entry : game->config->GetRoomConfigs()) {
-        const auto config = std::dynamic_pointer_cast<TCuravelRoomConfig>(entry.second);
-        if (!config) continue;
-        const auto room = TCuravelRoom::Create(game, config);
-        room->GetRoomNumber();
-        room->GetFloorNumber();
-        room->StartWaterSplash();
-        room->StartWaterSplash();
-        game->rooms[config->mRoomIndex] = room;
+    FuzzSupport::BuildRooms(game);
+    for (const auto& entry : game->rooms) {
+        entry.second->GetRoomNumber();
+        entry.second->GetFloorNumber();
+        entry.second->StartWaterSplash();
+        entry.second->StartWaterSplash();
     }
     for (const auto& entry : game->rooms) {
         const auto config = entry.second->GetRoomConfig();

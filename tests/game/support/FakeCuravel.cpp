@@ -64,6 +64,7 @@ void FakeCuravel::Step(float dt) {
     StepAirConditioner(dt);
     StepParamedics(dt);
     UpdateStaff(dt);
+    UpdateWanderers(dt);
     UpdateRooms(dt);
     StepPatients(dt);
     if (!scene) return;

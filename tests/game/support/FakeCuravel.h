@@ -23,6 +23,8 @@ class TCommandManager;
 }  // namespace Engine
 
 class TCuravelAirConditioner;
+class TCuravelIntruder;
+class TCuravelPet;
 class TReception;
 
 namespace GameTest {
@@ -60,6 +62,11 @@ public:
     // rooms; part of Step.
     void UpdateStaff(float dt);
     void UpdateRooms(float dt);
+    // The treatment room of record "Room%02d", registered under its number;
+    // empty without that record.
+    std::shared_ptr<TCuravelRoom> MakeRoom(int number);
+    // The intruders, then the pets; part of Step after the staff.
+    void UpdateWanderers(float dt);
 
     // The staff's parts of a frame, in the play update's order: the nurse;
     // the air conditioner, passing a change of its working state on; the
@@ -131,6 +138,8 @@ public:
     std::vector<std::shared_ptr<TCuravelParamedic>> paramedics;
     std::shared_ptr<TCuravelAirConditioner> airConditioner;
     std::vector<std::shared_ptr<TCuravelVisitor>> visitors;
+    std::vector<std::shared_ptr<TCuravelIntruder>> intruders;
+    std::vector<std::shared_ptr<TCuravelPet>> pets;
     std::vector<std::shared_ptr<TCuravelPatient>> patients;
     std::vector<std::shared_ptr<TReception>> receptions;
     // Treatment rooms by room number, and each one's floor.

@@ -25,16 +25,7 @@ protected:
     }
 
     // The room of record "Room%02d", registered with the session.
-    std::shared_ptr<TCuravelRoom> MakeRoom(int number) {
-        char name[16];
-        std::snprintf(name, sizeof(name), "Room%02d", number);
-        const auto config =
-            std::dynamic_pointer_cast<TCuravelRoomConfig>(game->config->GetRoomConfig(name));
-        if (!config) return nullptr;
-        auto room = TCuravelRoom::Create(game, config);
-        game->rooms[number] = room;
-        return room;
-    }
+    std::shared_ptr<TCuravelRoom> MakeRoom(int number) { return game->MakeRoom(number); }
 
     // A character on "_root.Characters.<clip>" with that record.
     std::shared_ptr<TCharacter> MakeCharacter(const std::string& clip, const std::string& record) {

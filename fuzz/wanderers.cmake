@@ -1,0 +1,1 @@
+engine_fuzz(wanderers SOURCES ${CMAKE_CURRENT_LIST_DIR}/WanderersFuzz.cpp LINKS game_world)
