@@ -7,6 +7,7 @@
 #include "app/win32/Win32InputManager.h"
 #include "app/win32/WinCursorManager.h"
 #include "app/win32/WinMainLoop.h"
+#include "game/menus/MenuScreens.h"
 #include "game/shell/TApplication.h"
 #include "music/MusicInterfaceFactory.h"
 #include "resources/ResourceManagerFactory.h"
@@ -16,6 +17,7 @@ Engine::ServiceFactories MakeGameServices() {
     Engine::RegisterDirect3D9Module();
     Engine::RegisterDirect3D8Module();
     Engine::RegisterOpenGlModule();
+    RegisterMenuScreens();
 
     Engine::ServiceFactories factories;
     factories.createApplication = &CreateApplication;
