@@ -120,6 +120,7 @@ bool TMenuCreateProfileDialog::CreateNamed(const std::wstring& name) {
     // Ten profile files, a refused name or a full disk: nothing was made,
     // so nothing is selected and the dialog stays open.
     if (!profiles->CreateProfile(name)) {
+        mRefusedName = name;
         ShowWarning(true);
         return false;
     }
@@ -167,7 +168,7 @@ bool TMenuCreateProfileDialog::AcceptsText(int /*id*/, const std::wstring& text,
     const std::wstring name = Engine::TrimString(text, kNameBlanks);
     const bool taken = IsNameTaken(name);
     if (mCreateButton) mCreateButton->SetEnabled(!name.empty() && !taken);
-    ShowWarning(taken);
+    ShowWarning(taken || (!name.empty() && name == mRefusedName));
     flag = !taken;
     return true;
 }

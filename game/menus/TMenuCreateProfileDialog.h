@@ -57,5 +57,7 @@ private:
     ControlPtr mCancelButton;
     bool mMandatory = false;
     std::function<void()> mOnCreated;
+    // The last name the store refused; its warning stays while it is typed.
+    std::wstring mRefusedName;
     std::locale mLocale = std::locale::classic();
 };

@@ -33,8 +33,12 @@
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TMenuManager.h"
 #include "game/shell/TProfileManager.h"
+#include "graphics/Font.h"
 #include "graphics/NullImage.h"
 #include "music/MusicInterface.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/TRenderableString.h"
 #include "support/TempFolder.h"
 
 namespace MenuScreensTest {
@@ -50,6 +54,14 @@ public:
 
 private:
     Engine::NullImage mImage;
+};
+
+// Every character has a glyph 8 pixels wide, so a text field takes typing.
+class TestFont : public Engine::Font {
+public:
+    bool HasGlyph(wchar_t) override { return true; }
+    float MeasureChar(wchar_t) override { return 8.0f; }
+    float MeasureText(const std::wstring& text) override { return 8.0f * text.size(); }
 };
 
 class MusicSpy : public Engine::MusicInterface {
@@ -79,6 +91,21 @@ public:
     void SetMainLoop(std::shared_ptr<Engine::IMainLoop> loop) { mMainLoop = std::move(loop); }
 };
 
+// The text of the clip at the path under the screen's root. The test
+// resources declare no font, so the clip gets a text content of its own the
+// first time; the screen writes into it from then on.
+inline std::wstring TextAt(const TMenuBase& screen, const std::string& path) {
+    const auto clip = screen.GetScene()->GetRootClip()->FindChild(path);
+    if (!clip) return L"<no clip>";
+    auto text = Engine::GetClipContentAs<Engine::TRenderableString>(clip);
+    if (!text) {
+        text = std::make_shared<Engine::TRenderableString>("", nullptr);
+        clip->SetContentFrom(text);
+        return L"<new text>";
+    }
+    return text->GetText();
+}
+
 // The screen files each registry entry reads, from the fixture of that name.
 inline const std::vector<std::pair<std::string, std::string>>& ScreenFiles() {
     static const std::vector<std::pair<std::string, std::string>> files = {
@@ -105,10 +132,14 @@ class EventTrace {
 public:
     EventTrace() {
         if (std::getenv("ENGINE_TEST_EVENTS") == nullptr) {
-            const std::string path = (std::filesystem::current_path() /
+            const std::string path = (std::filesystem::temp_directory_path() /
                                       ("menu-events-" + std::to_string(getpid()) + ".txt"))
                                          .string();
             setenv("ENGINE_TEST_EVENTS", path.c_str(), 1);
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove(std::getenv("ENGINE_TEST_EVENTS"), ignored);
+            });
         }
         mPath = std::getenv("ENGINE_TEST_EVENTS");
         mStart = ReadAll(mPath).size();
@@ -176,6 +207,7 @@ protected:
         app = TApplication::Create();
         ASSERT_NE(app, nullptr);
         app->StartApplication();
+        for (const auto& text : texts) app->StoreText(text.first, text.second);
         menus = app->GetMenuManager();
         ASSERT_NE(menus, nullptr);
         menus->SetEventReporter([](const std::string&, const std::string&) {});
@@ -212,6 +244,13 @@ protected:
         return std::dynamic_pointer_cast<T>(menus->GetTopScreen());
     }
 
+    // Players "P1" ... "P<count>" who chose their difficulty.
+    static std::vector<Player> Players(int count) {
+        std::vector<Player> players;
+        for (int i = 1; i <= count; ++i) players.push_back(Chosen(L"P" + std::to_wstring(i)));
+        return players;
+    }
+
     // The screen's own button listener, as a release over the control.
     static void Click(TMenuBase& screen, const std::string& name) {
         const TMenuBase::ControlPtr control = screen.GetControl(name);
@@ -225,6 +264,8 @@ protected:
         Frames();
     }
 
+    // Entered in the application's text table before the main menu opens.
+    std::map<std::string, std::wstring> texts;
     Log log;
     TestSupport::TempFolder data;
     Engine::PakInterface pak;
