@@ -97,12 +97,15 @@ void TMenuChooseProfile::FillRows() {
         }
         TProfileInfo& entry = *row->mEntry;
         row->mClip->Show(true);
-        if (const auto clip = row->mClip->FindChild("ProfileName")) SetTextClip(clip, entry.GetName());
+        if (const auto clip = row->mClip->FindChild("ProfileName"))
+            SetTextClip(clip, entry.GetName());
         SetChildText(row->mClip, "TimeStamp", DateText(entry.ReadCreationTime()));
         const int level = entry.ReadCurrentLevel();
-        SetChildText(row->mClip, "Level", level < 0 ? std::string() : Format("Level: %d", level + 1));
+        SetChildText(row->mClip, "Level",
+                     level < 0 ? std::string() : Format("Level: %d", level + 1));
         const int stage = entry.ReadCurrentStage();
-        SetChildText(row->mClip, "Stage", stage < 0 ? std::string() : Format("Stage: %d", stage + 1));
+        SetChildText(row->mClip, "Stage",
+                     stage < 0 ? std::string() : Format("Stage: %d", stage + 1));
         SetChildText(row->mClip, "Points", Format("Points: %d", entry.ReadPointCount()));
         if (row == mSelected)
             row->mButton->Check();
@@ -146,9 +149,10 @@ void TMenuChooseProfile::OnScreenActivated() {
         Queue([weak, menus] {
             const std::shared_ptr<TMenuManager> manager = menus.lock();
             if (!manager) return;
-            manager->ShowDialog(EMenuId::ID_CREATE_PROFILE, [weak](const std::shared_ptr<TMenuBase>&) {
-                if (const auto self = weak.lock()) self->OnProfileCreated();
-            });
+            manager->ShowDialog(EMenuId::ID_CREATE_PROFILE,
+                                [weak](const std::shared_ptr<TMenuBase>&) {
+                                    if (const auto self = weak.lock()) self->OnProfileCreated();
+                                });
         });
     } else if (mCreated) {
         Queue([menus] {
@@ -188,7 +192,8 @@ void TMenuChooseProfile::OnCheckChanged(const ControlPtr& control) {
 
 void TMenuChooseProfile::SelectRowProfile() {
     const std::shared_ptr<TProfileManager> profiles = ProfilesOf(*this);
-    if (profiles && mSelected && mSelected->mEntry) profiles->SelectProfile(mSelected->mEntry->GetName());
+    if (profiles && mSelected && mSelected->mEntry)
+        profiles->SelectProfile(mSelected->mEntry->GetName());
 }
 
 void TMenuChooseProfile::OnControlClick(const ControlPtr& control) {
@@ -198,7 +203,8 @@ void TMenuChooseProfile::OnControlClick(const ControlPtr& control) {
     if (control == mCreateButton) {
         if (menus) {
             menus->ShowDialog(EMenuId::ID_CREATE_PROFILE);
-            if (auto dialog = std::dynamic_pointer_cast<TMenuCreateProfileDialog>(menus->GetTopScreen()))
+            if (auto dialog =
+                    std::dynamic_pointer_cast<TMenuCreateProfileDialog>(menus->GetTopScreen()))
                 dialog->SetOnCreated([weak] {
                     if (const auto self = weak.lock()) self->OnProfileCreated();
                 });

@@ -7,7 +7,6 @@
 #include "app/System.h"
 #include "app/WidgetManager.h"
 #include "foundation/NoCaseCompare.h"
-#include "graphics/Font.h"
 #include "foundation/Strings.h"
 #include "game/menus/MenuContext.h"
 #include "game/shell/IGameApplication.h"
@@ -17,6 +16,7 @@
 #include "game/shell/TMenuManager.h"
 #include "game/shell/TProfileInfo.h"
 #include "game/shell/TProfileManager.h"
+#include "graphics/Font.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 
@@ -77,7 +77,8 @@ void TMenuCreateProfileDialog::OnAttachedToManager(Engine::WidgetManager* manage
 }
 
 void TMenuCreateProfileDialog::OnDetachedFromManager(Engine::WidgetManager* manager) {
-    if (manager && mEdit && mEdit->GetParent() != nullptr) mEdit->GetParent()->DetachChild(mEdit.get());
+    if (manager && mEdit && mEdit->GetParent() != nullptr)
+        mEdit->GetParent()->DetachChild(mEdit.get());
     TMenuBase::OnDetachedFromManager(manager);
 }
 

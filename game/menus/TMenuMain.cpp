@@ -52,7 +52,8 @@ void TMenuMain::Init(const std::weak_ptr<TMenuBase>& self,
 
 void TMenuMain::Initialise() {
     mParticles = std::make_shared<Particles::ParticleManager>();
-    if (const std::shared_ptr<Engine::Scene> scene = GetScene()) scene->SetParticleManager(mParticles);
+    if (const std::shared_ptr<Engine::Scene> scene = GetScene())
+        scene->SetParticleManager(mParticles);
     TMenuBase::Initialise();
     UpdateProfileNameButton();
     UpdateWelcomeText();
@@ -72,7 +73,8 @@ void TMenuMain::OnFirstShow() {
     const std::shared_ptr<TMenuManager> menus = MenuManagerOf(*this);
     if (profiles && menus && profiles->GetProfileCount() == 0) {
         menus->ShowDialog(EMenuId::ID_CREATE_PROFILE);
-        if (auto dialog = std::dynamic_pointer_cast<TMenuCreateProfileDialog>(menus->GetTopScreen()))
+        if (auto dialog =
+                std::dynamic_pointer_cast<TMenuCreateProfileDialog>(menus->GetTopScreen()))
             dialog->SetMandatory();
     }
     AskDifficultyIfNeeded();

@@ -47,8 +47,12 @@ TEST_F(CreateProfileDialogTest, NamesTakeLettersDigitsAndUnderscoresOnly) {
         const wchar_t* kept;
     };
     const Row rows[] = {
-        {L" Ada", L"Ada"},         {L"Ada Lee", L"AdaLee"},  {L"a_b", L"a_b"},
-        {L"Zed42", L"Zed42"},      {L"a-b.c", L"abc"},       {L"\tx\n", L"x"},
+        {L" Ada", L"Ada"},
+        {L"Ada Lee", L"AdaLee"},
+        {L"a_b", L"a_b"},
+        {L"Zed42", L"Zed42"},
+        {L"a-b.c", L"abc"},
+        {L"\tx\n", L"x"},
         {L"1234567890abcdef", L"1234567890abcde"},
     };
     Start({Chosen(L"Anna")});

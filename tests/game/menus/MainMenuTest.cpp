@@ -98,12 +98,22 @@ struct FirstShowRow {
 TEST_F(MainMenuTest, TheFirstShowOpensTheDialogsThePlayersNeed) {
     const FirstShowRow rows[] = {
         {"no player", {}, false, "MAIN [CREATE_PROFILE]", nullptr},
-        {"difficulty not chosen", {{L"Ada", {}}}, false, "MAIN [CHOOSE_DIFFICULTY_DIALOG]", nullptr},
+        {"difficulty not chosen",
+         {{L"Ada", {}}},
+         false,
+         "MAIN [CHOOSE_DIFFICULTY_DIALOG]",
+         nullptr},
         {"difficulty chosen", {Chosen(L"Ada")}, false, "MAIN", nullptr},
-        {"damaged, no player", {}, true, "MAIN [REPORT_PROFILE_CORRUPTION_DIALOG]",
+        {"damaged, no player",
+         {},
+         true,
+         "MAIN [REPORT_PROFILE_CORRUPTION_DIALOG]",
          "MAIN [CREATE_PROFILE]"},
-        {"damaged, difficulty not chosen", {{L"Ada", {}}}, true,
-         "MAIN [REPORT_PROFILE_CORRUPTION_DIALOG]", "MAIN [CHOOSE_DIFFICULTY_DIALOG]"},
+        {"damaged, difficulty not chosen",
+         {{L"Ada", {}}},
+         true,
+         "MAIN [REPORT_PROFILE_CORRUPTION_DIALOG]",
+         "MAIN [CHOOSE_DIFFICULTY_DIALOG]"},
     };
     for (const FirstShowRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -258,9 +268,12 @@ TEST_F(MainMenuTest, TheLevelSelectionGroupsLoadWithTheMenu) {
     Engine::ResourceNameList groups;
     Engine::ResourceNameList atlases;
     Main()->GetResourceGroups(groups, atlases);
-    const Engine::ResourceNameList expected = {"Menu",           "MainMenuBackground",
-                                               "MainMenuLocalized", "MenuSelectLevel",
-                                               "MenuSelectLevelHQ", "MenuSelectLevelLocalized",
+    const Engine::ResourceNameList expected = {"Menu",
+                                               "MainMenuBackground",
+                                               "MainMenuLocalized",
+                                               "MenuSelectLevel",
+                                               "MenuSelectLevelHQ",
+                                               "MenuSelectLevelLocalized",
                                                "MenuSimpleButtons"};
     EXPECT_EQ(groups, expected);
     EXPECT_EQ(atlases, expected);

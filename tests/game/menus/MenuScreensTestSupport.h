@@ -166,7 +166,9 @@ struct Player {
 };
 
 // A player who has chosen the difficulty (the main menu asks no question).
-inline Player Chosen(const std::wstring& name) { return {name, {{"DifficultySelected", L"1"}}}; }
+inline Player Chosen(const std::wstring& name) {
+    return {name, {{"DifficultySelected", L"1"}}};
+}
 
 class MenuScreensFixture : public ShellTest::ShellProfileTest {
 protected:
@@ -201,7 +203,8 @@ protected:
     void Start(const std::vector<Player>& players = {}) {
         for (size_t i = 0; i < players.size(); ++i) {
             const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
-            WriteFile("Profile_" + number + ".xml", ProfileFile(players[i].name, players[i].values));
+            WriteFile("Profile_" + number + ".xml",
+                      ProfileFile(players[i].name, players[i].values));
         }
         manager_->ScanProfiles();
         app = TApplication::Create();

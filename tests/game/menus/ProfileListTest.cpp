@@ -142,7 +142,8 @@ TEST_F(ProfileListTest, WithoutAnyProfileTheListAsksForOneAndClosesAfterwards) {
         ASSERT_EQ(Stack(), "MAIN");
         OpenList();
         EXPECT_EQ(Stack(), "MAIN [CHOOSE_PROFILE] [CREATE_PROFILE]");
-        const auto list = std::dynamic_pointer_cast<TMenuChooseProfile>(menus->GetStack()[1].mScreen);
+        const auto list =
+            std::dynamic_pointer_cast<TMenuChooseProfile>(menus->GetStack()[1].mScreen);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(Enabled(*list), "1000");
         if (create) {

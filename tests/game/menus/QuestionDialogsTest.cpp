@@ -24,29 +24,57 @@ struct AnswerRow {
 };
 
 const AnswerRow kAnswers[] = {
-    {EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG, "NormalButton", "",
-     {{"DifficultySelected", "1"}, {"ExpertMode", "0"}}, "CHOOSE_DIFFICULTY expert=0", false},
-    {EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG, "ExpertButton", "",
-     {{"DifficultySelected", "1"}, {"ExpertMode", "1"}}, "CHOOSE_DIFFICULTY expert=1", false},
+    {EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG,
+     "NormalButton",
+     "",
+     {{"DifficultySelected", "1"}, {"ExpertMode", "0"}},
+     "CHOOSE_DIFFICULTY expert=0",
+     false},
+    {EMenuId::ID_CHOOSE_DIFFICULTY_DIALOG,
+     "ExpertButton",
+     "",
+     {{"DifficultySelected", "1"}, {"ExpertMode", "1"}},
+     "CHOOSE_DIFFICULTY expert=1",
+     false},
     {EMenuId::ID_CONFIRM_DIALOG, "YesButton", "", {{"DifficultySelected", "-"}}, nullptr, true},
     {EMenuId::ID_CONFIRM_DIALOG, "NoButton", "", {}, nullptr, false},
     {EMenuId::ID_CONFIRM_RESET_PROFILE_DIALOG, "YesButton", "", {}, nullptr, true},
-    {EMenuId::ID_SKIP_TUTORIAL_DIALOG, "YesButton", "*",
-     {{"Tutorial.All.Skip", "0"}, {"Tutorial.All.Asked", "1"}}, "SKIP_TUTORIAL_DIALOG skip=0", true},
-    {EMenuId::ID_SKIP_TUTORIAL_DIALOG, "NoButton", "*",
-     {{"Tutorial.All.Skip", "1"}, {"Tutorial.All.Asked", "1"}}, "SKIP_TUTORIAL_DIALOG skip=1", false},
-    {EMenuId::ID_SKIP_TUTORIAL_DIALOG, "YesButton", "Ward",
+    {EMenuId::ID_SKIP_TUTORIAL_DIALOG,
+     "YesButton",
+     "*",
+     {{"Tutorial.All.Skip", "0"}, {"Tutorial.All.Asked", "1"}},
+     "SKIP_TUTORIAL_DIALOG skip=0",
+     true},
+    {EMenuId::ID_SKIP_TUTORIAL_DIALOG,
+     "NoButton",
+     "*",
+     {{"Tutorial.All.Skip", "1"}, {"Tutorial.All.Asked", "1"}},
+     "SKIP_TUTORIAL_DIALOG skip=1",
+     false},
+    {EMenuId::ID_SKIP_TUTORIAL_DIALOG,
+     "YesButton",
+     "Ward",
      {{"Tutorial.Id.Ward.Skip", "0"}, {"Tutorial.Id.Ward.Asked", "1"}, {"Tutorial.All.Asked", "-"}},
-     "SKIP_TUTORIAL_DIALOG skip=0", true},
-    {EMenuId::ID_SKIP_TUTORIAL_DIALOG, "NoButton", "Ward",
+     "SKIP_TUTORIAL_DIALOG skip=0",
+     true},
+    {EMenuId::ID_SKIP_TUTORIAL_DIALOG,
+     "NoButton",
+     "Ward",
      {{"Tutorial.Id.Ward.Skip", "1"}, {"Tutorial.Id.Ward.Asked", "1"}, {"Tutorial.All.Skip", "-"}},
-     "SKIP_TUTORIAL_DIALOG skip=1", false},
-    {EMenuId::ID_TRY_EXPERT_MODE_DIALOG, "YesButton", "",
+     "SKIP_TUTORIAL_DIALOG skip=1",
+     false},
+    {EMenuId::ID_TRY_EXPERT_MODE_DIALOG,
+     "YesButton",
+     "",
      {{"ExpertMode", "1"}, {"DifficultySelected", "1"}, {"ExpertInRowAsked", "1"}},
-     "RAISE_DIFFICULTY raise=1", true},
-    {EMenuId::ID_TRY_EXPERT_MODE_DIALOG, "NoButton", "",
+     "RAISE_DIFFICULTY raise=1",
+     true},
+    {EMenuId::ID_TRY_EXPERT_MODE_DIALOG,
+     "NoButton",
+     "",
      {{"ExpertMode", "-"}, {"DifficultySelected", "1"}, {"ExpertInRowAsked", "1"}},
-     "RAISE_DIFFICULTY raise=0", true},
+     "RAISE_DIFFICULTY raise=0",
+     true},
 };
 
 class QuestionDialogsTest : public MenuScreensFixture {
@@ -84,7 +112,8 @@ TEST_F(QuestionDialogsTest, EachAnswerClosesFirstThenWritesRunsAndReports) {
     Start({Chosen(L"Ada")});
     int player = 0;
     for (const AnswerRow& row : kAnswers) {
-        SCOPED_TRACE(TMenuManager::GetEntryName(row.dialog) + " " + row.answer + " " + row.tutorialId);
+        SCOPED_TRACE(TMenuManager::GetEntryName(row.dialog) + " " + row.answer + " " +
+                     row.tutorialId);
         // A new player each time, with nothing stored yet.
         ASSERT_NE(Profiles()->CreateProfile(L"P" + std::to_wstring(++player)), nullptr);
         stackInAction.clear();
@@ -93,7 +122,8 @@ TEST_F(QuestionDialogsTest, EachAnswerClosesFirstThenWritesRunsAndReports) {
 
         Click(*Top(), row.answer);
         EXPECT_EQ(Stack(), "MAIN");
-        for (const auto& value : row.values) EXPECT_EQ(Stored(value.first), value.second) << value.first;
+        for (const auto& value : row.values)
+            EXPECT_EQ(Stored(value.first), value.second) << value.first;
         EXPECT_EQ(stackInAction, row.actionRuns ? Log{"MAIN"} : Log{});
         EXPECT_EQ(trace.Lines(), row.event ? Log{row.event} : Log{});
         // A tutorial that showed no step is left unstarted.
@@ -106,7 +136,8 @@ TEST_F(QuestionDialogsTest, WithoutAPlayerTheAnswersStillCloseRunAndReport) {
     Start({Chosen(L"Ada")});
     Profiles()->DeleteCurrentProfile();
     for (const AnswerRow& row : kAnswers) {
-        SCOPED_TRACE(TMenuManager::GetEntryName(row.dialog) + " " + row.answer + " " + row.tutorialId);
+        SCOPED_TRACE(TMenuManager::GetEntryName(row.dialog) + " " + row.answer + " " +
+                     row.tutorialId);
         const EventTrace trace;
         stackInAction.clear();
         Open(row);
@@ -142,7 +173,9 @@ TEST_F(QuestionDialogsTest, EscapeClosesOnlyTheConfirmationsAndOnlyWithTheEscape
         Frames();
         Top()->OnKeyDown(27);
         Frames();
-        EXPECT_EQ(Stack(), row.closes ? "MAIN" : "MAIN [" + TMenuManager::GetEntryName(row.dialog).substr(3) + "]");
+        EXPECT_EQ(Stack(), row.closes
+                               ? "MAIN"
+                               : "MAIN [" + TMenuManager::GetEntryName(row.dialog).substr(3) + "]");
         EXPECT_EQ(trace.Lines(), Log{});
         EXPECT_FALSE(Current()->HasKey("Tutorial.All.Asked"));
         menus->SwitchTo(EMenuId::ID_MAIN);
