@@ -5,7 +5,9 @@
 #include "game/menus/TMenuConfirmDialog.h"
 #include "game/menus/TMenuSkipTutorialDialog.h"
 #include "game/menus/TMenuTryExpertModeDialog.h"
+#include "game/shell/IGame.h"
 #include "game/shell/TTutorial.h"
+#include "scene/TCommandManager.h"
 
 namespace MenuScreensTest {
 namespace {
@@ -180,6 +182,84 @@ TEST_F(QuestionDialogsTest, EscapeClosesOnlyTheConfirmationsAndOnlyWithTheEscape
         EXPECT_FALSE(Current()->HasKey("Tutorial.All.Asked"));
         menus->SwitchTo(EMenuId::ID_MAIN);
         Frames();
+    }
+}
+
+// The running game as the tutorial sees it: only its screen.
+class TutorialGame : public IGame {
+public:
+    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
+    std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
+    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
+    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
+    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
+    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
+    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
+    void DiscardObject(const std::shared_ptr<void>&) override {}
+    void ShowInGameMenu() override {}
+    void Restart() override {}
+    void AddPoints(int32_t) override {}
+    void AddHearts(int32_t) override {}
+    void OpenShop() override {}
+    void FinishStage() override {}
+
+    std::shared_ptr<TMenuBase> screen;
+    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
+};
+
+// The shell's tutorial asking through the real dialog: "Yes" starts it,
+// "No" before the first step leaves it unstarted until its next start finds
+// the skip flag, "No" while a step shows skips it at once.
+TEST_F(QuestionDialogsTest, TheTutorialQuestionStartsOrSkipsTheTutorial) {
+    const std::string file =
+        data.Write("tutorial.xml",
+                   "<scene><variables>"
+                   "<struct name='TutorialNextButton' normal='IMAGE_NEXT' clip='NextHost'/>"
+                   "<struct name='TutorialSkipButton' normal='IMAGE_SKIP' clip='SkipHost'/>"
+                   "</variables><root><clip name='NextHost'/><clip name='SkipHost'/>"
+                   "<clip name='Tutorial'><clip name='Intro'><clip name='Next'/></clip>"
+                   "<clip name='Outro'><clip name='Next'/></clip></clip>"
+                   "</root></scene>");
+    struct Row {
+        const char* answers;
+        int indexAfterAnswer;
+        // After the next start of the tutorial.
+        int indexAfterNextStep;
+    };
+    // Two steps: index 2 is past the last one (finished or skipped).
+    const Row rows[] = {{"Yes", 0, 1}, {"No", -1, 2}, {"Yes No", 2, 2}};
+    Start({Chosen(L"Ada")});
+    int player = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answers);
+        ASSERT_NE(Profiles()->CreateProfile(L"T" + std::to_wstring(++player)), nullptr);
+        Current()->SetDifficultySelected(true);
+        const auto game = std::make_shared<TutorialGame>();
+        game->screen = TMenuBase::CreatePlain(app, file);
+        game->screen->Initialise();
+        const auto tutorial = TTutorial::Create(game, "", game->screen, nullptr);
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_EQ(tutorial->GetSteps().size(), 2u);
+
+        tutorial->NextStep(nullptr);
+        Frames();
+        ASSERT_EQ(Stack(), "MAIN [SKIP_TUTORIAL_DIALOG]");
+        const std::string answers = row.answers;
+        ClickTop(answers.substr(0, answers.find(' ')) + "Button");
+        if (answers.find(' ') != std::string::npos) {
+            // Asked again while the first step shows.
+            menus->ShowDialog(EMenuId::ID_SKIP_TUTORIAL_DIALOG);
+            Frames();
+            Top<TMenuSkipTutorialDialog>()->SetAllTutorials(tutorial);
+            ClickTop("NoButton");
+        }
+        EXPECT_EQ(Stack(), "MAIN");
+        EXPECT_EQ(tutorial->GetCurrentIndex(), row.indexAfterAnswer);
+        tutorial->NextStep(nullptr);
+        Frames();
+        EXPECT_EQ(Stack(), "MAIN");
+        EXPECT_EQ(tutorial->GetCurrentIndex(), row.indexAfterNextStep);
+        Profiles()->DeleteCurrentProfile();
     }
 }
 
