@@ -170,9 +170,10 @@ void TMenuMain::OnControlClick(const ControlPtr& control) {
     } else if (name == "TellAFriendButton") {
         std::wstring subject;
         std::wstring body;
+        // A missing text is empty (the table would answer its id).
         if (const std::shared_ptr<IGameApplication> game = GetApplication()) {
-            game->TryGetText("TELLAFRIEND_SUBJECT", subject);
-            game->TryGetText("TELLAFRIEND_TEXT", body);
+            if (!game->TryGetText("TELLAFRIEND_SUBJECT", subject)) subject.clear();
+            if (!game->TryGetText("TELLAFRIEND_TEXT", body)) body.clear();
         }
         Engine::ReportEvent("TELL_A_FRIEND", "");
         Engine::OpenMailDraft(Engine::WideToUtf8(subject), Engine::WideToUtf8(body));

@@ -217,6 +217,20 @@ TEST_F(MainMenuTest, OnlyWebAndMailLinksOfTheTextTableOpen) {
     EXPECT_EQ(trace.Lines(), Log(4, "MORE_GAMES "));
 }
 
+TEST_F(MainMenuTest, TellAFriendOpensANewMailWithEmptyTextsForMissingOnes) {
+    TestSupport::TempFolder opener;
+    Platform::SetLinkOpenerForTests(EngineTest::WriteRecordingOpener(opener.Path()).string());
+    texts["TELLAFRIEND_SUBJECT"] = L"Come & play";
+    Start({Chosen(L"Ada")});
+    const EventTrace trace;
+    ClickTop("TellAFriendButton");
+    ASSERT_TRUE(EngineTest::WaitForOpener(opener.Path()));
+    Platform::SetLinkOpenerForTests("");
+    EXPECT_EQ(EngineTest::RecordedLinks(opener.Path()),
+              "1\nmailto:?subject=Come%20%26%20play&body=\n");
+    EXPECT_EQ(trace.Lines(), Log{"TELL_A_FRIEND "});
+}
+
 TEST_F(MainMenuTest, TheOffersReportAndReachTheirHooks) {
     Start({Chosen(L"Ada")});
     const EventTrace trace;
