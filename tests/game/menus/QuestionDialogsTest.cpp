@@ -5,9 +5,8 @@
 #include "game/menus/TMenuConfirmDialog.h"
 #include "game/menus/TMenuSkipTutorialDialog.h"
 #include "game/menus/TMenuTryExpertModeDialog.h"
-#include "game/shell/IGame.h"
 #include "game/shell/TTutorial.h"
-#include "scene/TCommandManager.h"
+#include "game/world/LevelGame.h"
 
 namespace MenuScreensTest {
 namespace {
@@ -185,28 +184,6 @@ TEST_F(QuestionDialogsTest, EscapeClosesOnlyTheConfirmationsAndOnlyWithTheEscape
     }
 }
 
-// The running game as the tutorial sees it: only its screen.
-class TutorialGame : public IGame {
-public:
-    std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
-    std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
-
-    std::shared_ptr<TMenuBase> screen;
-    std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();
-};
-
 // The shell's tutorial asking through the real dialog: "Yes" starts it,
 // "No" before the first step leaves it unstarted until its next start finds
 // the skip flag, "No" while a step shows skips it at once.
@@ -234,9 +211,12 @@ TEST_F(QuestionDialogsTest, TheTutorialQuestionStartsOrSkipsTheTutorial) {
         SCOPED_TRACE(row.answers);
         ASSERT_NE(Profiles()->CreateProfile(L"T" + std::to_wstring(++player)), nullptr);
         Current()->SetDifficultySelected(true);
-        const auto game = std::make_shared<TutorialGame>();
-        game->screen = TMenuBase::CreatePlain(app, file);
+        // The game screen on the tutorial's file.
+        const auto game = std::make_shared<WorldTest::FakeGame>();
+        game->screen->Init(game->screen, app, file, nullptr);
+        game->screen->SetSceneFile(file);
         game->screen->Initialise();
+        game->screen->scene = game->screen->TMenuBase::GetScene();
         const auto tutorial = TTutorial::Create(game, "", game->screen, nullptr);
         ASSERT_NE(tutorial, nullptr);
         ASSERT_EQ(tutorial->GetSteps().size(), 2u);
