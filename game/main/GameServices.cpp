@@ -8,6 +8,7 @@
 #include "app/win32/WinCursorManager.h"
 #include "app/win32/WinMainLoop.h"
 #include "game/clinic/ClinicScreens.h"
+#include "game/menus/MenuScreens.h"
 #include "game/session/SessionScreens.h"
 #include "game/shell/TApplication.h"
 #include "music/MusicInterfaceFactory.h"
@@ -18,6 +19,7 @@ Engine::ServiceFactories MakeGameServices() {
     Engine::RegisterDirect3D9Module();
     Engine::RegisterDirect3D8Module();
     Engine::RegisterOpenGlModule();
+    RegisterMenuScreens();
     RegisterSessionScreens();
     RegisterClinicScreens();
 

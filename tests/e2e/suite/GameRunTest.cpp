@@ -168,6 +168,13 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     EXPECT_TRUE(button == kButtonColour || button == kButtonOverColour);
     EXPECT_FALSE(shot.At(1000, 740) == kIntroColour);
 
+    // The main menu first reports the damaged profile, then asks the player
+    // who has not chosen a difficulty; each answer button sits where the
+    // exit button is.
+    for (const char* dialog : {"ID_REPORT_PROFILE_CORRUPTION_DIALOG", "ID_CHOOSE_DIFFICULTY_DIALOG"}) {
+        const std::string left = std::string("MENU id=") + dialog + ";action=leave;kind=dialog";
+        ASSERT_TRUE(SendUntil(kButtonClick, left)) << session.Report();
+    }
     for (int attempt = 0; attempt < kAttempts && session.Running(); ++attempt) {
         session.Send(kButtonClick);
         session.WaitForExit(kStep);

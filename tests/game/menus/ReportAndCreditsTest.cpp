@@ -4,7 +4,7 @@
 
 #include "SettingsLevelsFixture.h"
 #include "foundation/ProfileManager.h"
-#include "game/menus/MenuScreensMore.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/TMenuCredits.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
@@ -93,8 +93,8 @@ TEST_F(ReportTest, CreditsIgnoreEscapeAndLeaveThroughTheirSceneTargets) {
     EXPECT_EQ(TopId(), EMenuId::ID_MAIN);
 }
 
-TEST(MenuScreensMoreTest, RegistersEachScreenClassOnTheFileItIsGiven) {
-    RegisterMenuScreensSettingsAndLevels();
+TEST(MenuScreensTest, RegistersEachScreenClassOnTheFileItIsGiven) {
+    RegisterMenuScreens();
     struct Case {
         int32_t id;
         bool (*isClass)(const std::shared_ptr<TMenuBase>&);

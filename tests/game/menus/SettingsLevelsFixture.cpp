@@ -6,7 +6,7 @@
 #include "foundation/Paths.h"
 #include "foundation/ProfileManager.h"
 #include "foundation/Strings.h"
-#include "game/menus/MenuScreensMore.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/TMenuCredits.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
@@ -84,7 +84,7 @@ void MenusFixture::SetUp() {
     input->Initialise(input, true, false, false, true);
     mLocator = std::make_unique<Locator>(*this);
 
-    RegisterMenuScreensSettingsAndLevels();
+    RegisterMenuScreens();
     RegisterGameScreenFactory(EMenuId::ID_SETTINGS_DIALOG,
                               FromFixtures(&TMenuSettingsDialog::Create));
     RegisterGameScreenFactory(EMenuId::ID_SELECT_LEVEL, FromFixtures(&TMenuSelectLevel::Create));

@@ -1,0 +1,18 @@
+#pragma once
+// What the menu screens reach through their screen: the game application
+// (when it is the game's own), the menu manager, the current game profile,
+// and the one way every dialog closes itself.
+#include <memory>
+
+class TApplication;
+class TGameProfile;
+class TMenuBase;
+class TMenuManager;
+
+// Empty when the screen's application is not the game's TApplication.
+std::shared_ptr<TApplication> GameApplicationOf(const TMenuBase& screen);
+std::shared_ptr<TMenuManager> MenuManagerOf(const TMenuBase& screen);
+// Empty without a current player.
+std::shared_ptr<TGameProfile> CurrentGameProfileOf(const TMenuBase& screen);
+// Takes the top dialog off the stack (ID_BACK, no callback).
+void CloseDialog(const TMenuBase& screen);
