@@ -6,7 +6,6 @@
 #include "foundation/Paths.h"
 #include "foundation/ProfileManager.h"
 #include "foundation/Strings.h"
-#include "game/menus/MenuScreens.h"
 #include "game/menus/TMenuCredits.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
@@ -84,7 +83,6 @@ void MenusFixture::SetUp() {
     input->Initialise(input, true, false, false, true);
     mLocator = std::make_unique<Locator>(*this);
 
-    RegisterMenuScreens();
     RegisterGameScreenFactory(EMenuId::ID_SETTINGS_DIALOG,
                               FromFixtures(&TMenuSettingsDialog::Create));
     RegisterGameScreenFactory(EMenuId::ID_SELECT_LEVEL, FromFixtures(&TMenuSelectLevel::Create));
