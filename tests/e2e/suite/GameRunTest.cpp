@@ -172,6 +172,10 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     // who has not chosen a difficulty; each answer button sits where the
     // exit button is.
     for (const char* dialog : {"ID_REPORT_PROFILE_CORRUPTION_DIALOG", "ID_CHOOSE_DIFFICULTY_DIALOG"}) {
+        // Clicked only once the dialog is up: a click sent early would land
+        // on the main menu's exit button.
+        const std::string entered = std::string("MENU id=") + dialog + ";action=enter";
+        ASSERT_TRUE(session.WaitForEvent(entered, kStart)) << session.Report();
         const std::string left = std::string("MENU id=") + dialog + ";action=leave;kind=dialog";
         ASSERT_TRUE(SendUntil(kButtonClick, left)) << session.Report();
     }
