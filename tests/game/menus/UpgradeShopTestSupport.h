@@ -30,6 +30,7 @@
 #include "resources/ResourceTestSupport.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
 #include "support/TempFolder.h"
 
@@ -184,12 +185,13 @@ protected:
     std::shared_ptr<Engine::Clip> LevelClip(const std::string& path) const {
         return screen->GetScene()->GetRootClip()->FindChild(path);
     }
-    // "shown/alpha" of a level clip, "-" when hidden.
+    // "shown/alpha" of a level image, "-" when hidden.
     std::string Look(const std::string& path) const {
         const auto clip = LevelClip(path);
-        if (!clip) return "<no clip>";
+        const auto image = Engine::GetClipContentAs<Engine::TImageExRenderable>(clip);
+        if (!image) return "<no image>";
         if (!clip->IsVisible()) return "-";
-        return "shown/" + std::to_string(clip->GetDrawColor().a);
+        return "shown/" + std::to_string(image->GetClipColor().a);
     }
     std::shared_ptr<Engine::Clip> DialogClip(const std::string& path) const {
         return dialog->GetScene()->GetRootClip()->FindChild(path);
