@@ -275,8 +275,8 @@ void TMenuUpgradeDialog::HandleClick(const ControlPtr& control) {
     if (StepTargetsOther(control->mName)) return;
     const std::shared_ptr<IGame> game = GetGame();
     if (!game) return;
-    const std::string& name = control->mName;
-    std::string acted = name;
+    // A copy: a rebuild releases the entry controls.
+    const std::string name = control->mName;
 
     if (name == "BackButton") {
         // Leaving is the control's own target.
@@ -305,10 +305,12 @@ void TMenuUpgradeDialog::HandleClick(const ControlPtr& control) {
         ShowTooltip(false, nullptr, nullptr);
     }
 
-    if (IsStepShowing() && StepTarget() == acted) mTutorial->HideAndAdvance(nullptr);
+    if (IsStepShowing() && StepTarget() == name) mTutorial->HideAndAdvance(nullptr);
 }
 
-void TMenuUpgradeDialog::Buy(const ControlPtr& control) {
+void TMenuUpgradeDialog::Buy(const ControlPtr& entry) {
+    // Held: the rebuild at the end releases the entry.
+    const ControlPtr control = entry;
     const std::shared_ptr<IGame> game = GetGame();
     const bool refused = (control->HasCheckState() && control->mChecked) || !control->IsEnabled();
     const std::shared_ptr<TUpgradeConfig> upgrade =

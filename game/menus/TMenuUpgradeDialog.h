@@ -71,7 +71,7 @@ private:
     bool StepTargetsOther(const std::string& name) const;
     void ApplyBackButtonRule();
     int PointBank() const;
-    void Buy(const ControlPtr& control);
+    void Buy(const ControlPtr& entry);
     // Takes the entry's clip out of "Buttons" and the control off the screen.
     void RemoveEntry(const ControlPtr& control);
     std::shared_ptr<Engine::Clip> FindSceneClip(const std::string& path) const;

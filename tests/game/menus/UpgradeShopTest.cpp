@@ -220,7 +220,9 @@ TEST_F(UpgradeShopTest, TheTutorialIsSkippedWhenSeenOrInEndlessPlay) {
         EXPECT_FALSE(dialog->GetTutorial()->HasCurrentStep());
         const bool set = Profile()->HasKey("UpgradeDialog.Tutorial.Enable");
         EXPECT_EQ(set, *c.after != 0);
-        if (set) EXPECT_EQ(Profile()->GetBool("UpgradeDialog.Tutorial.Enable", false), c.after[0] == '1');
+        if (set) {
+            EXPECT_EQ(Profile()->GetBool("UpgradeDialog.Tutorial.Enable", false), c.after[0] == '1');
+        }
         // Nothing gates the clicks.
         Profile()->SetCurrentLevelPoints(250);
         dialog->RefreshEntries();

@@ -222,7 +222,7 @@ protected:
         ASSERT_NE(control, nullptr);
         if (over) Place(control, 500, 500);
         screens.widgetManager->SetPointerAt(over ? 505 : 1020, over ? 505 : 760);
-        if (over) ASSERT_TRUE(control->mWidget->IsHovered());
+        ASSERT_EQ(control->mWidget->IsHovered(), over);
         dialog->TickTimed(0.0f);
     }
 
