@@ -14,6 +14,7 @@
 #include "game/menus/TMenuSettingsDialog.h"
 #include "game/menus/TMenuSkipTutorialDialog.h"
 #include "game/menus/TMenuTryExpertModeDialog.h"
+#include "game/menus/TMenuUpgradeDialog.h"
 #include "game/shell/GameScreenFactories.h"
 #include "game/shell/TMenuManager.h"
 
@@ -53,4 +54,5 @@ void RegisterMenuScreens() {
     RegisterGameScreenFactory(EMenuId::ID_CREDITS, &TMenuCredits::Create);
     RegisterGameScreenFactory(EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
                               &TMenuReportProfileCorruptionDialog::Create);
+    RegisterGameScreenFactory(EMenuId::ID_UPGRADE_DIALOG, &TMenuUpgradeDialog::Create);
 }

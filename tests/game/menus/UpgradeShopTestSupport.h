@@ -1,0 +1,287 @@
+#pragma once
+// The upgrade shop over a running stage: the session's fixture level with
+// the shop's three upgrades put in, the real level session in its shop
+// state under the dialog, the dialog's screen file, and real images and a
+// bitmap font in the resource manager on the software Direct3D 9 device,
+// so entry sizes and tooltip sizes come from images.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../session/SessionTestSupport.h"
+#include "app/InputManager.h"
+#include "game/config/TConfig.h"
+#include "game/config/TUpgrade.h"
+#include "game/config/TUpgradeConfig.h"
+#include "game/menus/MenuScreens.h"
+#include "game/menus/TMenuUpgradeDialog.h"
+#include "game/shell/TButtonEx.h"
+#include "game/shell/TGameProfile.h"
+#include "game/shell/TMenuControl.h"
+#include "game/shell/TTutorial.h"
+#include "graphics/FontTestSupport.h"
+#include "renderer_dx9/RendererFixture.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourceManagerFactory.h"
+#include "resources/ResourceTestSupport.h"
+#include "scene/Clip.h"
+#include "scene/Scene.h"
+#include "scene/TImageExRenderable.h"
+#include "scene/TRenderableString.h"
+#include "support/TempFolder.h"
+
+namespace ShopTest {
+
+// Image sizes of the fixture's resources.
+constexpr int kEntryWidth = 40;
+constexpr int kEntryHeight = 20;
+constexpr int kTipWidth = 200;
+constexpr int kTipHeight = 60;
+
+// The music player, the resource manager and the input manager, current
+// while it lives.
+class ShopLocator : public Engine::System {
+public:
+    ShopLocator(std::shared_ptr<Engine::IMusicInterface> music,
+                std::shared_ptr<Engine::IResourceManager> resources,
+                std::shared_ptr<Engine::InputManager> input)
+        : mPrevious(System::GetInstance()) {
+        mMusicInterface = std::move(music);
+        mResourceManager = std::move(resources);
+        mInputManager = std::move(input);
+        System::SetInstance(this);
+    }
+    ~ShopLocator() override { System::SetInstance(mPrevious); }
+    void CreatePlatformServices() override {}
+
+private:
+    System* mPrevious;
+};
+
+// The bytes of the file at that path.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text between the first `open` and the following `close`.
+inline std::string Between(const std::string& text, const std::string& open,
+                           const std::string& close) {
+    const size_t begin = text.find(open);
+    const size_t end = begin == std::string::npos ? begin : text.find(close, begin + open.size());
+    EXPECT_NE(end, std::string::npos) << open;
+    if (end == std::string::npos) return std::string();
+    return text.substr(begin + open.size(), end - begin - open.size());
+}
+
+class ShopFixture : public SessionTest::SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        if (HasFatalFailure()) return;
+        SoftD3D::ResetHooks();
+        Engine::RegisterDirect3D9Module();
+        Engine::SetGameSize(1024, 768);
+        renderer = std::dynamic_pointer_cast<Engine::D3D9Renderer>(Engine::CreateD3D9Renderer());
+        ASSERT_NE(renderer, nullptr);
+        Engine::SetCurrentRenderer(renderer);
+        Engine::OsWinData window(D3D9RendererTest::FakeWindow());
+        ASSERT_TRUE(renderer->CreateDevice(&window, 64, 64));
+        LoadResources();
+        if (HasFatalFailure()) return;
+        input->Initialise(input, true, false, false, true);
+        shopLocator = std::make_unique<ShopLocator>(music, resources, input);
+        RegisterMenuScreens();
+
+        // The shop's upgrades take the place of the level's cart upgrade.
+        const std::string upgrades = SessionTest::ReadFixture("MenuUpgradeLevel.xml");
+        const std::string cart = Between(level, "<struct name=\"ItemCartCfg\"", "/>");
+        level = SessionTest::Replace(level, "<struct name=\"ItemCartCfg\"" + cart + "/>",
+                                     Between(upgrades, "<upgrades>", "<clips>"));
+        level = SessionTest::Replace(level, "<clip name=\"EndOfShift\"/>",
+                                     "<clip name=\"EndOfShift\"/>" +
+                                         Between(upgrades, "<clips>", "</clips>"));
+        dialogScene = SessionTest::ReadFixture("MenuUpgradeDialog.xml");
+        for (const char* key : {"UPGRADE_BED", "UPGRADE_LAMP", "UPGRADE_SOFA"})
+            app_->texts[key] = L"Caption";
+        // Tutorials start without asking.
+        Profile()->SetAllTutorialsFlags(false, true);
+    }
+
+    void TearDown() override {
+        dialog.reset();
+        SessionFixture::TearDown();
+        shopLocator.reset();
+        resources.reset();
+        if (renderer) renderer->DestroyDevice();
+        Engine::SetCurrentRenderer(nullptr);
+        renderer.reset();
+        Engine::FreeDirect3DLibrary();
+        SoftD3D::ResetHooks();
+    }
+
+    std::shared_ptr<TGameProfile> Profile() const {
+        return std::dynamic_pointer_cast<TGameProfile>(profiles_->GetCurrentProfile());
+    }
+    int Bank() const { return Profile()->GetCurrentLevelPoints(); }
+
+    // Opens the stage with `points` banked and enters its shop; the dialog
+    // is on top of the game screen.
+    std::shared_ptr<TMenuUpgradeDialog> OpenShop(int points) {
+        pak.AddFile("properties/menu/MenuUpgradeDialog.xml", dialogScene);
+        Profile()->SetCurrentLevelPoints(points);
+        if (!Open(level) || !session) return nullptr;
+        session->OpenShop();
+        session->Update(0.0f);
+        Frame();
+        EXPECT_EQ(session->GetState(), ECuravelState::Shop);
+        dialog = std::dynamic_pointer_cast<TMenuUpgradeDialog>(menus->GetTopScreen());
+        EXPECT_NE(dialog, nullptr) << menus->GetTopScreenId();
+        return dialog;
+    }
+
+    // A tutorial of one step that targets `target` in the dialog's file,
+    // with the tutorial's own buttons.
+    void AddTutorialStep(const std::string& target) {
+        dialogScene = SessionTest::Replace(
+            dialogScene, "<struct name=\"BackButton\"",
+            "<struct name=\"TutorialNextButton\" clip=\"TutorialNext\"/>"
+            "<struct name=\"TutorialSkipButton\" clip=\"TutorialSkip\"/>"
+            "<struct name=\"BackButton\"");
+        dialogScene = SessionTest::Replace(dialogScene, "<clip name=\"Back\"/>",
+                                           "<clip name=\"Back\"/><clip name=\"TutorialNext\"/>"
+                                           "<clip name=\"TutorialSkip\"/>");
+        dialogScene = SessionTest::Replace(
+            dialogScene, "<clip name=\"Buttons\"/>",
+            "<clip name=\"Buttons\"/><clip name=\"Tutorial\"><clip name=\"Pick\"><clip "
+            "name=\"Action\"><clip name=\"" +
+                target + "\"/></clip></clip></clip>");
+    }
+
+    std::shared_ptr<TUpgradeConfig> Upgrade(const std::string& name) const {
+        const auto& upgrades = session->GetConfig()->GetUpgrades();
+        const auto found = upgrades.find(name);
+        EXPECT_NE(found, upgrades.end()) << name;
+        return found != upgrades.end() ? found->second : nullptr;
+    }
+
+    // The entries' names with their captions, e.g. "Bed UPGRADE_BED (0/3)".
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : dialog->GetEntries()) names.push_back(entry->mName + " " + entry->GetText());
+        return names;
+    }
+    TMenuBase::ControlPtr Entry(const std::string& name) const {
+        for (const auto& entry : dialog->GetEntries())
+            if (entry->mName == name) return entry;
+        return nullptr;
+    }
+
+    // The level scene's clip under the root.
+    std::shared_ptr<Engine::Clip> LevelClip(const std::string& path) const {
+        return screen->GetScene()->GetRootClip()->FindChild(path);
+    }
+    // "shown/alpha" of a level image, "-" when hidden.
+    std::string Look(const std::string& path) const {
+        const auto clip = LevelClip(path);
+        const auto image = Engine::GetClipContentAs<Engine::TImageExRenderable>(clip);
+        if (!image) return "<no image>";
+        if (!clip->IsVisible()) return "-";
+        return "shown/" + std::to_string(image->GetClipColor().a);
+    }
+    std::shared_ptr<Engine::Clip> DialogClip(const std::string& path) const {
+        return dialog->GetScene()->GetRootClip()->FindChild(path);
+    }
+    // The template shown, "none" when none.
+    std::string ShownTooltip() const {
+        std::string shown;
+        for (const char* name :
+             {"UpgradeEnabled", "UpgradeDisabled", "UpgradeTapEnabled", "UpgradeTapDisabled"})
+            if (DialogClip(name)->IsVisible()) shown += (shown.empty() ? "" : "+") + std::string(name);
+        return shown.empty() ? "none" : shown;
+    }
+
+    // Clicks through the screen's button listener.
+    void Click(const std::string& name) {
+        TMenuBase::ControlPtr control = dialog->GetControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        dialog->OnButtonClick(control->mId, 0);
+    }
+    // Places the entry's widget at (x, y) with the entry image's size.
+    static void Place(const TMenuBase::ControlPtr& control, int x, int y) {
+        control->mWidget->PlaceWithHitRect(static_cast<float>(x), static_cast<float>(y),
+                                           kEntryWidth, kEntryHeight);
+    }
+    // The pointer goes over the entry (placed at 500, 500), or to a corner
+    // away from every entry; then the dialog ticks.
+    void Hover(const TMenuBase::ControlPtr& control, bool over) {
+        ASSERT_NE(control, nullptr);
+        if (over) Place(control, 500, 500);
+        screens.widgetManager->SetPointerAt(over ? 505 : 1020, over ? 505 : 760);
+        ASSERT_EQ(control->mWidget->IsHovered(), over);
+        dialog->TickTimed(0.0f);
+    }
+
+    std::shared_ptr<Engine::D3D9Renderer> renderer;
+    std::shared_ptr<Engine::ResourceManager> resources;
+    std::shared_ptr<Engine::InputManager> input = std::make_shared<Engine::InputManager>();
+    std::unique_ptr<ShopLocator> shopLocator;
+    std::string dialogScene;
+    std::shared_ptr<TMenuUpgradeDialog> dialog;
+
+private:
+    void LoadResources() {
+        resources = std::make_shared<Engine::ResourceManager>();
+        Engine::InstallFontImageSource(resources);
+        const struct {
+            const char* id;
+            int width, height;
+        } images[] = {{"IMAGE_ENTRY", kEntryWidth, kEntryHeight},
+                      {"IMAGE_ENTRY_CHECK", kEntryWidth, kEntryHeight},
+                      {"IMAGE_BUTTON", 30, 20},
+                      {"IMAGE_TIP", kTipWidth, kTipHeight}};
+        std::string manifest = "<ResourceManifest><Resources id=\"Shop\">";
+        for (const auto& image : images) {
+            const std::string name = std::string("gfx/") + image.id;
+            mFolder.Touch(name + ".tga");
+            ResourceTest::WriteTga(mFolder.File(name + ".tga"), image.width, image.height,
+                                   ResourceTest::Solid(image.width, image.height, 0xFFFFFFFFu));
+            Serve(name + ".tga");
+            manifest += std::string("<Image id=\"") + image.id + "\" path=\"" + mFolder.File(name) +
+                        "\"/>";
+        }
+        mFolder.Touch("font/_glyphs.tga");
+        ResourceTest::WriteTga(mFolder.File("font/_glyphs.tga"), 64, 16,
+                               ResourceTest::Solid(64, 16, 0xFFFFFFFFu));
+        Serve("font/_glyphs.tga");
+        Engine::Testing::DescriptorLayout font;
+        font.image = "glyphs.tga";
+        for (wchar_t c : std::wstring(L"0123456789 ()/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"))
+            font.glyphs.push_back({c, 8, 0, 0, 6, 10, 0, -10});
+        mFolder.Write("font/test.txt", Engine::Testing::Descriptor(font));
+        Serve("font/test.txt");
+        manifest += "<Font id=\"FONT_DEFAULT\" path=\"" + mFolder.File("font/test.txt") + "\"/>";
+        manifest += "</Resources></ResourceManifest>";
+        mFolder.Write("manifest.xml", manifest);
+        Serve("manifest.xml");
+        ASSERT_TRUE(resources->ParseManifest(mFolder.File("manifest.xml")))
+            << resources->GetLastError();
+        resources->StartLoadGroup("Shop");
+        while (resources->LoadNextResource()) {
+        }
+        ASSERT_FALSE(resources->IsLoadFailed()) << resources->GetLastError();
+    }
+
+    // The session's pak layer serves only the files it was given.
+    void Serve(const std::string& name) {
+        pak.AddFile(mFolder.File(name), ReadFile(mFolder.File(name)));
+    }
+
+    TestSupport::TempFolder mFolder;
+};
+
+}  // namespace ShopTest
