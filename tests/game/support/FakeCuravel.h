@@ -76,6 +76,12 @@ public:
     void StepParamedics(float dt);
     // The doctors, each idle one taking the front queued doctor task.
     void StepDoctors(float dt);
+    // The nurse serving the patient's room with the right item, as the
+    // session's handler does: an active Visitor request only ends an
+    // expired visit (OnRequestDone); Surgery and Reception requests take no
+    // item; any other active request is finished.
+    // False when there was nothing to serve.
+    bool ServeRoom(const std::shared_ptr<TCuravelPatient>& patient);
     // The stored requests (a request its patient holds parked is passed
     // over), and the patients, dropping those that have left their place
     // healed or lost; parts of Step.
