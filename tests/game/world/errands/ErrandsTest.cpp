@@ -128,18 +128,31 @@ TEST_F(Errands, TransportWheelsThePatientFromItsPlaceIntoItsRoom) {
 }
 
 TEST_F(Errands, TransportToAnotherFloorEndsThereAndStopsHeartLossAtTheReception) {
-    const auto paramedic = MakeParamedic();
-    const auto patient = DropOnRoom(3);
-    Frame(0.1f);
-    ASSERT_TRUE(patient->IsTransported());
-    // An expiry while it waits for the wheelchair costs no heart now.
-    const int hearts = patient->GetPatience()->GetValue();
-    patient->GetRequest()->Restart();
-    patient->OnRequestExpired(patient->GetRequest());
-    EXPECT_EQ(patient->GetPatience()->GetValue(), hearts);
-    ASSERT_TRUE(StepUntil([&] { return patient->GetState() == EPatientState::InRoom; }, 0.1f, 4000));
-    ASSERT_TRUE(StepUntil([&] { return !paramedic->IsBusy() && !paramedic->IsMoving(); }));
-    EXPECT_EQ(paramedic->GetNode(), Node("Floor01Paramedic"));
+    // Without a spot on the room's floor the paramedic goes to any spot.
+    const struct {
+        bool floorSpot;
+        const char* end;
+    } cases[] = {{true, "Floor01Paramedic"}, {false, "Floor00Paramedic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        game = Build("ErrandsLevel.xml");
+        scene = game->screen->GetScene();
+        reception.reset();
+        if (!c.floorSpot) Rename("Floor01Paramedic", "Gone");
+        const auto paramedic = MakeParamedic();
+        const auto patient = DropOnRoom(3);
+        Frame(0.1f);
+        ASSERT_TRUE(patient->IsTransported());
+        // An expiry while it waits for the wheelchair costs no heart now.
+        const int hearts = patient->GetPatience()->GetValue();
+        patient->GetRequest()->Restart();
+        patient->OnRequestExpired(patient->GetRequest());
+        EXPECT_EQ(patient->GetPatience()->GetValue(), hearts);
+        ASSERT_TRUE(
+            StepUntil([&] { return patient->GetState() == EPatientState::InRoom; }, 0.1f, 4000));
+        ASSERT_TRUE(StepUntil([&] { return !paramedic->IsBusy() && !paramedic->IsMoving(); }));
+        EXPECT_EQ(paramedic->GetNode(), Node(c.end));
+    }
 }
 
 TEST_F(Errands, TransportWithoutItsNodesSeatsThePatientAtOnce) {
@@ -312,15 +325,45 @@ TEST_F(Errands, AVisitEndsWhenTheRoomIsServedAfterItsTime) {
     EXPECT_FALSE(CallForVisitor(other, 2));
     EXPECT_EQ(other->GetState(), EPatientState::InRoom);
 
-    ASSERT_TRUE(StepUntil([&] { return patient->IsRequestExpired(); }, 0.1f, 4000));
+    // Served before the visit time has run out: nothing ends.
+    ASSERT_TRUE(StepUntil([&] { return !visitor->IsMoving(); }));
     EXPECT_EQ(visitor->GetClip()->GetParent(), Clip("Rooms.Room01.Visitor"));
+    EXPECT_EQ(visitor->GetNode(), Node("Floor00Room01Spot"));
+    EXPECT_FALSE(game->ServeRoom(patient));
+    ASSERT_TRUE(StepUntil([&] { return patient->IsRequestExpired(); }, 0.1f, 4000));
+    EXPECT_TRUE(visitor->IsBusy());
     EXPECT_EQ(patient->GetState(), EPatientState::Visit);
     const auto visit = patient->GetRequest();
-    patient->OnRequestDone();
+    EXPECT_TRUE(game->ServeRoom(patient));
     ASSERT_TRUE(StepUntil([&] { return !visitor->IsBusy(); }));
     EXPECT_EQ(visitor->GetClip()->GetParent(), Clip("Characters"));
     EXPECT_EQ(patient->GetState(), EPatientState::InRoom);
     EXPECT_EQ(visit->GetState(), ERequestState::Finished);
+}
+
+TEST_F(Errands, AVisitorIsOfferedOnlyWhenIdleAndARefusedCallRetries) {
+    const auto visitor = MakeVisitor();
+    const auto first = MakePatient("Patient01", "Visited");
+    const auto second = MakePatient("Patient02", "Visited");
+    Seat(first, MakeRoom(1));
+    Seat(second, MakeRoom(2));
+    // Walking, though not busy: no visit.
+    visitor->MoveTo(Node("Floor00Hall"), nullptr);
+    EXPECT_FALSE(first->CallForVisitor(nullptr));
+    ASSERT_TRUE(StepUntil([&] { return !visitor->IsMoving(); }));
+
+    first->ContinueTreatment();
+    second->ContinueTreatment();
+    EXPECT_EQ(first->GetState(), EPatientState::Visit);
+    EXPECT_EQ(second->GetState(), EPatientState::InRoom);
+    ASSERT_FALSE(second->GetPendingRequests().empty());
+    EXPECT_EQ(second->GetPendingRequests().front().mRequestType, kVisitor);
+    const size_t offers = game->offeredVisitorTasks.size();
+    Frames(24, 0.1f);
+    EXPECT_EQ(game->offeredVisitorTasks.size(), offers);
+    Frames(2, 0.1f);
+    EXPECT_EQ(game->offeredVisitorTasks.size(), offers + 1);
+    EXPECT_EQ(second->GetState(), EPatientState::InRoom);
 }
 
 TEST_F(Errands, ALostPatientSendsItsVisitorHomeAndStaysLost) {
@@ -344,11 +387,13 @@ TEST_F(Errands, ALostPatientSendsItsVisitorHomeAndStaysLost) {
 }
 
 TEST_F(Errands, ARoomWithoutVisitNodesDropsTheVisit) {
-    for (const char* node : {"Floor00Room01Spot", "Floor00Room01Door"}) {
-        SCOPED_TRACE(node);
+    const std::vector<std::vector<std::string>> cases = {
+        {"Floor00Room01Spot"}, {"Floor00Room01Door"}, {"Floor00Entrance", "Floor01Entrance"}};
+    for (const auto& nodes : cases) {
+        SCOPED_TRACE(nodes.front());
         game = Build("ErrandsLevel.xml");
         scene = game->screen->GetScene();
-        Rename(node, "Gone");
+        for (const auto& node : nodes) Rename(node, "Gone");
         const auto visitor = MakeVisitor();
         const auto patient = MakePatient("Patient01", "Visited");
         Seat(patient, MakeRoom(1));

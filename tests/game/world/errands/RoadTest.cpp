@@ -104,6 +104,7 @@ protected:
         const int state = patient ? patient->GetState() : -1;
         if (patient && (states.empty() || states.back() != state)) states.push_back(state);
         if (paramedic->IsRidingElevator()) paramedicRode = true;
+        if (doctor->GetClip()->GetParent() == Clip("SurgeryRoom.Interior")) doctorInside = true;
     }
 
     template <class Done>
@@ -135,6 +136,7 @@ protected:
     std::shared_ptr<TCuravelPatient> patient;
     std::vector<int> states;
     bool paramedicRode = false;
+    bool doctorInside = false;
 };
 
 TEST_F(Road, ServedThroughSurgeryAndAVisitThePatientLeavesHealed) {
@@ -155,6 +157,9 @@ TEST_F(Road, ServedThroughSurgeryAndAVisitThePatientLeavesHealed) {
                                         EPatientState::InRoom, EPatientState::Healed}));
     // The surgery took the elevator up and back.
     EXPECT_TRUE(paramedicRode);
+    // The doctor operated inside the surgery room and went home.
+    EXPECT_TRUE(doctorInside);
+    EXPECT_EQ(doctor->GetClip()->GetParent(), Clip("Characters"));
     EXPECT_EQ(Count("SOUND_H_REQUEST_DONE"), 1);
     EXPECT_EQ(game->healed.size(), 1u);
     EXPECT_EQ(game->patientsLost, 0);
