@@ -114,6 +114,7 @@ void TCuravelPatient::ClearPendingCalls() {
     mOnDelay = nullptr;
     mOnDrop = nullptr;
     mOnRequestDone = nullptr;
+    mOnCallWithdrawn = nullptr;
     mOnActionDone = nullptr;
     // A Laundry request waited for holds the chain in its handler.
     for (const auto& request : {mRequest, mParkedRequest}) {
@@ -157,7 +158,16 @@ void TCuravelPatient::SetState(EPatientState::TYPE state) {
             mLeftPlace = 0;
             const auto self = GetPatientSelf();
             if (const auto game = GetGame()) game->OnPatientMoved(self);
-            if (mRequestExpired) OnRequestDone();
+            // A visit's way out always sends the visitor home; a surgery
+            // call under way lets its doctor go.
+            if (mRequestExpired) {
+                OnRequestDone();
+            } else if (mOnRequestDone) {
+                const Callback wayOut = std::move(mOnRequestDone);
+                mOnRequestDone = nullptr;
+                wayOut();
+            }
+            WithdrawCall();
             LeaveMedicalCentre(nullptr);
             if (room) room->SetFlowers(false);
             ReleasePet();

@@ -233,4 +233,18 @@ protected:
 
     // ---- Movement members (entering rooms, the ADHD run, leaving) ----
     // ---- end of movement members ----
+
+    // ---- Errand members (transport, surgery call, visits) ----
+public:
+    // True when the room has the "Entrance", door and "Visitor" nodes a
+    // visit needs.
+    bool HasVisitNodes() const;
+
+protected:
+    // Withdraws a surgery call under way; run once when the patient is lost.
+    void WithdrawCall();
+    // Seats the patient in its room at once, without a carrier.
+    void SeatWithoutTransport(const std::shared_ptr<TCuravelParamedic>& paramedic);
+    Callback mOnCallWithdrawn;
+    // ---- end of errand members ----
 };

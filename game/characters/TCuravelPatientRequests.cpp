@@ -176,6 +176,8 @@ void TCuravelPatient::ContinueTreatment() {
             MakeRequest(kSurgeryKind, 0.0f);
         } else if (entry.mRequestType == kVisitorKind) {
             if (!CallForVisitor(nullptr)) {
+                // A room that cannot take a visitor drops the entry.
+                if (!HasVisitNodes()) continue;
                 mPendingRequests.push_front(entry);
                 Wait(kVisitorRetryDelay, Weakly(&TCuravelPatient::ContinueTreatment));
                 return;

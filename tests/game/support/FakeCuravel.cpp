@@ -63,6 +63,7 @@ void FakeCuravel::Step(float dt) {
     StepRequests(dt);
     StepAirConditioner(dt);
     StepParamedics(dt);
+    StepDoctors(dt);
     UpdateStaff(dt);
     UpdateWanderers(dt);
     UpdateRooms(dt);
@@ -182,9 +183,8 @@ void FakeCuravel::QueueDoctorTask(DoctorTask task) {
 
 bool FakeCuravel::OfferVisitorTask(VisitorTask task) {
     if (!task) return false;
-    // Visitors take offers once their class arrives; until then none is idle.
-    offeredVisitorTasks.push_back(std::move(task));
-    return false;
+    offeredVisitorTasks.push_back(task);
+    return OfferToIdleVisitor(task);
 }
 
 void FakeCuravel::AwardFlowersPoints(int count, float x, float y) {

@@ -58,8 +58,8 @@ public:
     void Step(float dt);
     // `count` frames of `dt`.
     void Run(int count, float dt);
-    // The doctors and visitors, then the surgery room and the treatment
-    // rooms; part of Step.
+    // The visitors, then the surgery room and the treatment rooms; part of
+    // Step.
     void UpdateStaff(float dt);
     void UpdateRooms(float dt);
     // The treatment room of record "Room%02d", registered under its number;
@@ -74,6 +74,14 @@ public:
     void StepNurse(float dt);
     void StepAirConditioner(float dt);
     void StepParamedics(float dt);
+    // The doctors, each idle one taking the front queued doctor task.
+    void StepDoctors(float dt);
+    // The nurse serving the patient's room with the right item, as the
+    // session's handler does: an active Visitor request only ends an
+    // expired visit (OnRequestDone); Surgery and Reception requests take no
+    // item; any other active request is finished.
+    // False when there was nothing to serve.
+    bool ServeRoom(const std::shared_ptr<TCuravelPatient>& patient);
     // The stored requests (a request its patient holds parked is passed
     // over), and the patients, dropping those that have left their place
     // healed or lost; parts of Step.
@@ -168,6 +176,10 @@ public:
     int frames = 0;
 
 private:
+    // The session's offer: the visitors in a shuffled order, the first one
+    // neither walking nor busy set busy and given the task.
+    bool OfferToIdleVisitor(const VisitorTask& task);
+
     std::weak_ptr<FakeCuravel> mSelf;
     std::shared_ptr<Engine::Renderer> mRenderer;
 };

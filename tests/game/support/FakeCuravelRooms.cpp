@@ -12,8 +12,6 @@
 namespace GameTest {
 
 void FakeCuravel::UpdateStaff(float dt) {
-    for (const auto& doctor : doctors)
-        if (doctor) doctor->Update(dt);
     for (const auto& visitor : visitors)
         if (visitor) visitor->Update(dt);
 }
