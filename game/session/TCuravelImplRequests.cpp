@@ -5,8 +5,6 @@
 #include "game/characters/TCuravelPatient.h"
 #include "game/config/TCuravelConfig.h"
 #include "game/config/TItemConfig.h"
-#include "game/config/TUpgrade.h"
-#include "game/config/TValueSet.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/world/TCuravelRequest.h"
 #include "game/world/TCuravelRoom.h"
@@ -29,9 +27,9 @@ bool TCuravelImpl::IsParked(const std::shared_ptr<TRequest>& request) {
 float TCuravelImpl::GetComfortValue(const std::string& configName) {
     const std::shared_ptr<TItemConfig> config =
         mConfig ? mConfig->GetItemConfig(configName) : nullptr;
-    const std::shared_ptr<TUpgrade> level = config ? config->GetCurrentUpgrade() : nullptr;
-    const std::shared_ptr<TValueSet> values = level ? level->GetValueSet() : nullptr;
-    return values && !values->mValues.empty() ? values->mValues.front() : 1.0f;
+    float value = 1.0f;
+    if (config) config->TryFirstValueOfCurrentLevel(value);
+    return value;
 }
 
 float TCuravelImpl::GetComfortFactor(const std::shared_ptr<TRequest>& request) {
