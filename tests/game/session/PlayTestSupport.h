@@ -66,6 +66,14 @@ protected:
         ASSERT_EQ(session->GetState(), ECuravelState::Play);
     }
 
+    // Leaves the game screen, which releases the session, for the next case.
+    void Close() {
+        menus->SwitchTo(EMenuId::ID_MAIN);
+        Frame();
+        session.reset();
+        screen.reset();
+    }
+
     // A request of the session, made for the requester; active at once
     // without a delay.
     std::shared_ptr<TRequest> MakeRequest(const std::shared_ptr<TRequestSource>& requester,

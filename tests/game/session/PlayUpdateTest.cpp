@@ -71,10 +71,7 @@ TEST_F(PlayUpdateTest, TheClocksRunOutsideTutorialStepsAndTheTimeLeftStandsInEnd
         session->Update(0.5f);
         EXPECT_EQ(session->GetTimeLeft(), c.left);
         EXPECT_EQ(session->GetTimeElapsed(), c.elapsed);
-        menus->SwitchTo(EMenuId::ID_MAIN);
-        Frame();
-        session.reset();
-        screen.reset();
+        Close();
         app_->endless = false;
         app_->stage = 1;
     }
@@ -211,10 +208,7 @@ TEST_F(PlayUpdateTest, SpotEmittersAreReleasedOnceHalfASecondAfterTheFirstPlay) 
         session->Update(0.1f);
         session->Update(1.0f);
         EXPECT_TRUE(released->IsPaused());
-        menus->SwitchTo(EMenuId::ID_MAIN);
-        Frame();
-        session.reset();
-        screen.reset();
+        Close();
     }
 }
 

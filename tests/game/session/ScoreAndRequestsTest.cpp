@@ -55,10 +55,7 @@ TEST_F(GoalsTest, TheGoalAndTheExpertGoalAreCelebratedOnceEachInTurn) {
             EXPECT_EQ(session->GetPointEffects().size(), c.effects[frame]) << frame;
         }
         EXPECT_EQ(Fireworks(), c.goal[2] + c.experts[2]);
-        menus->SwitchTo(EMenuId::ID_MAIN);
-        Frame();
-        session.reset();
-        screen.reset();
+        Close();
     }
 }
 

@@ -136,5 +136,39 @@ TEST_F(StateMachineTest, TheStageEndLogsAndReturnsToTheMainMenuOverTheUncoveredS
     }
 }
 
+TEST_F(StateMachineTest, AStageRunsFromItsStartThroughPlayToItsEndOnTheScreensTicks) {
+    Open();
+    ASSERT_NE(session, nullptr) << screen->GetFailure();
+    // The game screen's tick, as the widget manager runs it, then the menus.
+    const auto tick = [this](float dt) {
+        screen->TickTimed(dt);
+        Frame(0.0f);
+    };
+    screen->SetInactive(true);
+    for (int i = 0; i < 10; ++i) tick(0.25f);
+    EXPECT_EQ(session->GetState(), ECuravelState::StageStart);
+    screen->SetInactive(false);
+    tick(0.25f);
+    ASSERT_EQ(session->GetState(), ECuravelState::Play);
+    EXPECT_EQ(session->GetTimeLeft(), 1.75f);
+
+    screen->SetInactive(true);
+    tick(0.25f);
+    tick(5.0f);
+    EXPECT_EQ(session->GetState(), ECuravelState::Pause);
+    EXPECT_EQ(session->GetTimeLeft(), 1.75f);
+    screen->SetInactive(false);
+    tick(0.25f);
+    EXPECT_EQ(session->GetState(), ECuravelState::Play);
+
+    // Past three seconds of overtime, then two and a half more.
+    int frames = 0;
+    while (session->GetState() != ECuravelState::StageEnd && frames++ < 100) tick(0.25f);
+    EXPECT_EQ(session->GetState(), ECuravelState::StageEnd);
+    EXPECT_LE(session->GetTimeLeft(), -5.5f);
+    for (int i = 0; i < 7; ++i) tick(0.25f);
+    EXPECT_EQ(menus->GetTopEntry()->mId, EMenuId::ID_MAIN);
+}
+
 }  // namespace
 }  // namespace SessionTest
