@@ -26,9 +26,12 @@
 #include "game/session/TCuravelGame.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/world/TCuravelRoom.h"
+#include "game/config/TCuravelConfig.h"
+#include "game/config/TUpgradeConfig.h"
 #include "game/world/TRequest.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsServices.h"
+#include "graphics/GuiGraphics.h"
 #include "graphics/Renderer.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -170,11 +173,14 @@ struct PeakStage {
             requests.push_back(request);
         }
         for (const auto& graph : scene->GetGraphs())
-            if (graph)
-                for (const auto& node : graph->GetNodes("Walk", 0xFFFFFFFFu)) nodes.push_back(node);
+            for (const auto& node : graph.GetNodes("Walk", 0xFFFFFFFFu)) nodes.push_back(node);
+        // The comfort upgrades bought (there is no profile to hold them).
+        for (const auto& upgrade : session->GetCuravelConfig()->GetUpgrades())
+            upgrade.second->SetLevel(0);
         // Into play.
         for (int i = 0; i < 7; ++i) screen->TickTimed(0.0f);
-        if (session->GetState() != ECuravelState::Play) return Fail("the stage is not in play");
+        if (session->GetState() != ECuravelState::Play)
+            return Fail("the stage is not in play: state " + std::to_string(session->GetState()));
         return true;
     }
 
@@ -201,10 +207,18 @@ struct PeakStage {
             session->CreatePointEffect(float(random() % 1000), float(random() % 700));
     }
 
+    // As the program's frame: clear, the scene as the shown screen draws
+    // it (the screen here is on no widget manager, so never shown), then
+    // the recorded commands replayed.
     bool Draw() {
-        if (!renderer->BeginFrame()) return false;
         Engine::Graphics graphics;
-        screen->Render(graphics);
+        const std::shared_ptr<Engine::GuiGraphics> gui = Engine::GuiGraphics::Acquire(graphics);
+        gui->ClearCommands();
+        renderer->SetBlendingEnabled(true);
+        if (!renderer->BeginFrame()) return false;
+        renderer->ClearColorBuffer();
+        screen->GetScene()->Draw(graphics);
+        gui->Replay();
         return renderer->EndFrame();
     }
 
