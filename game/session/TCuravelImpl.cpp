@@ -268,6 +268,8 @@ void TCuravelImpl::UpdateHud() {}
 
 void TCuravelImpl::ShowBriefing() {}
 
-bool TCuravelImpl::CanBuyUpgrade() {
-    return false;
+void TCuravelImpl::ShowSummary() {}
+
+void TCuravelImpl::CancelAllActions() {
+    mActions.clear();
 }

@@ -170,10 +170,46 @@ public:
     void QueueActionForClip(const std::string& name, const ControlPtr& control,
                             const std::shared_ptr<Engine::Vector2>& point);
 
-    // Hooks the HUD, the panels and the scoring fill in.
+    // Hooks the HUD and the panels fill in.
     void UpdateHud();
     void ShowBriefing();
+    void ShowSummary();
+
+    // Goals, score and point effects (TCuravelImplScore.cpp).
+    // Once per Play frame outside endless play: the goal, or else the expert
+    // goal, celebrated once each.
+    void CheckGoals();
+    // True when the profile's level points plus the nurse's points pay the
+    // next level of an available upgrade.
     bool CanBuyUpgrade();
+    float GetGoalPoints();
+    float GetExpertPoints();
+    float GetLevelTime();
+    // A point effect from a "_library." template at (x, y), kept running by
+    // the Play update; empty when it cannot be made.
+    std::shared_ptr<TPointEffect> CreatePointEffect(float x, float y);
+    std::shared_ptr<TPointEffect> CreatePointEffectAt(const Engine::Vector2& position);
+    std::shared_ptr<TPointEffect> CreatePointEffect(float x, float y,
+                                                    const std::string& templateName);
+    // Three victory bursts over the given scene.
+    void SpawnVictoryParticles(const std::shared_ptr<Engine::Scene>& scene);
+    const std::list<std::shared_ptr<TPointEffect>>& GetPointEffects() const {
+        return mPointEffects;
+    }
+
+    // Request queues (TCuravelImplRequests.cpp).
+    // Advances the first active request of every queue, under the comfort
+    // factors of its patient.
+    void UpdateRequests(float dt);
+    // The first active request stored under the name; empty when none.
+    std::shared_ptr<TRequest> GetActiveRequest(const std::string& name);
+
+    // The nurse's action queue: every entry dropped.
+    void CancelAllActions();
+    // The patient being dragged, for the rooms' drop highlight.
+    void SetDraggedPatient(const std::shared_ptr<TCuravelPatient>& patient) {
+        mDraggedPatient = patient;
+    }
 
     // What the build made, for the screen and the tests.
     std::shared_ptr<TCuravelNurse> GetCuravelNurse() const { return mNurse; }
@@ -241,6 +277,22 @@ private:
     // counter runs or the game screen is covered.
     bool WaitForScreen();
     bool IsScreenCovered();
+    bool IsEndless();
+
+    // Steps of the Play update (TCuravelImplPlay.cpp).
+    void ReleaseSpotParticles();
+    void UpdateClock(float dt);
+    void UpdateRoomHover();
+    void UpdateStaffAndDevices(float dt);
+    void UpdatePatients(float dt);
+    void CheckStageEnd();
+    void SortCharacters();
+    void UpdatePointEffects(float dt);
+    // The comfort factor of the request's patient; 1 for other requesters.
+    float GetComfortFactor(const std::shared_ptr<TRequest>& request);
+    float GetComfortValue(const std::string& configName);
+    // True when the request is the one its patient holds parked.
+    static bool IsParked(const std::shared_ptr<TRequest>& request);
 
     std::shared_ptr<Engine::Scene> GetScene();
     std::shared_ptr<IGameApplication> GetApplication();
@@ -297,6 +349,7 @@ private:
     int mBankedPoints = 0;
     bool mSpotParticlesStarted = false;
     int mFrameCounter = 0;
+    std::weak_ptr<TCuravelPatient> mDraggedPatient;
     // The level file the build read, for its messages.
     std::string mLevelFile;
 };

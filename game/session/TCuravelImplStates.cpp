@@ -1,10 +1,11 @@
-// The session's state machine: the handler table, the frame update and the
-// handlers of the states around play. The play update itself, the pause and
-// the stage end fill in the handlers marked as such.
+// The session's state machine: the frame update and the handlers of the
+// states around play (the Play handlers are in TCuravelImplPlay.cpp).
+#include "foundation/ParameterStrings.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/config/TCuravelConfig.h"
 #include "game/config/TUpgradeConfig.h"
 #include "game/session/TCuravelImpl.h"
+#include "game/shell/ClipHelpers.h"
 #include "game/shell/GameplayLog.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TGameBase.h"
@@ -30,6 +31,20 @@ void TCuravelImpl::SetState(int state) {
     }
 }
 
+// Transitions:
+//   any        -> None        level build start, teardown
+//   None       -> StageStart  end of the level build
+//   StageStart -> Shop/Play   after the counter, screen uncovered (Shop when an
+//                             upgrade is affordable)
+//   Play       -> Pause       screen covered
+//   Pause      -> Play        screen uncovered
+//   Play       -> StageEnd    end of the stage, 2.5 s later; FinishStage
+//   any        -> Shop        "ShopButton" at once; OpenShop next update
+//   Shop       -> Play        after the counter, screen uncovered
+//   StageEnd   -> main menu   after the counter, screen uncovered
+// Handlers run in ascending state order, the state read again before each
+// test: a move to a higher state runs that update in the same frame, a move
+// to a lower one from the next frame.
 void TCuravelImpl::Update(float dt) {
     if (mCommands) {
         // Held for the update: the manager must outlive its callbacks.
@@ -76,16 +91,35 @@ void TCuravelImpl::OnStageStartUpdate(float) {
     SetState(CanBuyUpgrade() ? ECuravelState::Shop : ECuravelState::Play);
 }
 
-// Play, Pause and StageEnd: filled in with the play update and the summary.
-void TCuravelImpl::OnPlayEnter(int) {}
+void TCuravelImpl::OnPauseUpdate(float) {
+    if (IsScreenCovered()) return;
+    SetState(ECuravelState::Play);
+    Engine::ReportEvent("PAUSE", "enable=0");
+}
 
-void TCuravelImpl::OnPlayUpdate(float) {}
+void TCuravelImpl::OnStageEndEnter(int) {
+    const std::shared_ptr<IGameApplication> application = GetApplication();
+    const int score = GetScore();
+    const int goal = static_cast<int>(GetGoalPoints());
+    const std::shared_ptr<TGameBase> screen = mScreen.lock();
+    if (screen) screen->PlaySound(score >= goal ? "SOUND_H_SHIFT_END" : "SOUND_H_SHIFT_END_FAIL");
+    mFrameCounter = 5;
+    WriteGameplayLog(" \tPatients lost: %d, Points earned: %d, Hearts earned: %d", mPatientsMoved,
+                     score, mHeartsEarned);
+    WriteGameplayLog(" END STAGE Level: %d, Stage: %d",
+                     application ? application->GetCurrentLevel() : 0,
+                     application ? application->GetCurrentStage() : 0);
+    if (mCommands) mCommands->AddCommand(Bind(&TCuravelImpl::ShowSummary), 0.0f, 0.0f);
+    const std::shared_ptr<Engine::Scene> scene = GetScene();
+    if (scene && scene->GetRootClip()) PauseClipTree(scene->GetRootClip());
+}
 
-void TCuravelImpl::OnPauseUpdate(float) {}
-
-void TCuravelImpl::OnStageEndEnter(int) {}
-
-void TCuravelImpl::OnStageEndUpdate(float) {}
+void TCuravelImpl::OnStageEndUpdate(float) {
+    if (WaitForScreen()) return;
+    const std::shared_ptr<IGameApplication> application = GetApplication();
+    if (const auto menus = application ? application->GetMenuManager() : nullptr)
+        menus->SwitchTo(EMenuId::ID_MAIN);
+}
 
 void TCuravelImpl::OnShopEnter(int) {
     mFrameCounter = 5;
@@ -108,13 +142,16 @@ void TCuravelImpl::OnShopEnter(int) {
         mNurse->SetActionAndDirection(1, 1, 0);
         mNurse->Update(0.0f);
     }
-    // The nurse's queued actions are dropped.
-    mActions.clear();
+    // The nurse's queued actions are dropped without the Deny and its sound.
+    CancelAllActions();
+    // Banked only where the profile keeps them too; without a profile the
+    // points stay on the nurse's counter.
     const int points = mNurse ? mNurse->GetPoints() : 0;
-    mBankedPoints += points;
-    if (const std::shared_ptr<TGameProfile> profile = GetProfile())
+    if (const std::shared_ptr<TGameProfile> profile = GetProfile()) {
+        mBankedPoints += points;
         profile->SetCurrentLevelPoints(profile->GetCurrentLevelPoints() + points);
-    if (mNurse) mNurse->AddPoints(-points);
+        if (mNurse) mNurse->AddPoints(-points);
+    }
     const std::shared_ptr<IGameApplication> application = GetApplication();
     if (const auto menus = application ? application->GetMenuManager() : nullptr)
         menus->ShowDialog(EMenuId::ID_UPGRADE_DIALOG);
