@@ -33,6 +33,7 @@
 #include "graphics/GraphicsServices.h"
 #include "graphics/GuiGraphics.h"
 #include "graphics/Renderer.h"
+#include "platform/d3d9/D3D9Hooks.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TGraph.h"
@@ -181,6 +182,18 @@ struct PeakStage {
         for (int i = 0; i < 7; ++i) screen->TickTimed(0.0f);
         if (session->GetState() != ECuravelState::Play)
             return Fail("the stage is not in play: state " + std::to_string(session->GetState()));
+        // The frame must really draw the pictures: the background's colour
+        // fills the back buffer where nothing stands in front of it.
+        if (!Draw()) return Fail("the first frame did not draw");
+        const SoftD3D::PixelView view = SoftD3D::BackBuffer(SoftD3D::LastDevice());
+        if (!view.pixels) return Fail("no back buffer to check");
+        size_t background = 0;
+        for (UINT y = 0; y < view.height; ++y)
+            for (UINT x = 0; x < view.width; ++x)
+                if ((view.At(x, y) & 0xFFFFFFu) == 0x305070u) ++background;
+        std::printf("background pixels in the first frame: %zu of %u\n", background,
+                    view.width * view.height);
+        if (background == 0) return Fail("the frame drew no background");
         return true;
     }
 
