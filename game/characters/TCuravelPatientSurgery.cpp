@@ -258,6 +258,10 @@ void TCuravelPatient::WithdrawCall() {
     mOnCallWithdrawn = nullptr;
     Log(0, this, "Withdrawing the call to surgery");
     withdraw();
+    // A pending wait of the call (the paramedic's delay, the operation) is
+    // dropped: a patient that has left is no longer updated, and the step
+    // it holds would keep the patient alive for good.
+    Wait(0.0f, nullptr);
     // The surgery room lets the lost patient go.
     const auto game = GetGame();
     if (const auto surgery = game ? game->GetSurgeryRoom() : nullptr) {

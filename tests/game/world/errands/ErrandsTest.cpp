@@ -4,9 +4,11 @@
 // and lets the treatment go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/CRandom.h"
@@ -125,6 +127,59 @@ TEST_F(Errands, TransportWheelsThePatientFromItsPlaceIntoItsRoom) {
     EXPECT_EQ(KindOf(patient->GetRequest()), kMedicine);
     ASSERT_TRUE(StepUntil([&] { return !paramedic->IsBusy(); }));
     EXPECT_FALSE(paramedic->IsCarrying());
+}
+
+TEST_F(Errands, TransportStepsComeInOrder) {
+    const auto paramedic = MakeParamedic();
+    const auto patient = DropOnRoom(1);
+    const auto waitNode = patient->GetPlace()->mWaitNode;
+    const auto waiting = patient->GetRequest();
+    const auto door = patient->GetRoom()->FindDoor("Left");
+    ASSERT_TRUE(door);
+    ASSERT_FALSE(door->IsOpen());
+    bool seated = false;
+    // Each step as seen from outside, in the order the chain must run it.
+    const std::vector<std::pair<std::string, std::function<bool()>>> steps = {
+        {"paramedic placed on a spot, patient on its wait node",
+         [&] {
+             return paramedic->GetNode() && paramedic->GetNode()->mId == "Paramedic" &&
+                    patient->GetNode() == waitNode;
+         }},
+        {"paramedic walks", [&] { return paramedic->IsMoving(); }},
+        {"picked up at the wait node",
+         [&] { return paramedic->IsCarrying() && paramedic->GetNode() == waitNode; }},
+        {"at the room's door",
+         [&] { return paramedic->IsCarrying() && paramedic->GetNode() == Node("Floor00Room01Door"); }},
+        {"door open", [&] { return door->IsOpen(); }},
+        {"seated", [&] {
+             seated = patient->GetClip()->GetParent() == Clip("Rooms.Room01.Patient");
+             return seated;
+         }},
+        {"request finished", [&] { return waiting->GetState() == ERequestState::Finished; }},
+        {"paramedic back on a spot",
+         [&] { return seated && !paramedic->IsMoving() && paramedic->GetNode()->mId == "Paramedic"; }},
+        {"paramedic released", [&] { return seated && !paramedic->IsBusy(); }},
+        {"in room", [&] { return patient->GetState() == EPatientState::InRoom; }},
+    };
+    std::vector<std::string> seen;
+    float clock = 0.0f;
+    float walked = -1.0f;
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& step : steps) {
+            if (std::find(seen.begin(), seen.end(), step.first) != seen.end()) continue;
+            if (!step.second()) continue;
+            seen.push_back(step.first);
+            if (step.first == "paramedic walks") walked = clock;
+        }
+        clock += 0.02f;
+        return seen.size() == steps.size();
+    }, 0.02f, 20000));
+    std::vector<std::string> expected;
+    for (const auto& step : steps) expected.push_back(step.first);
+    EXPECT_EQ(seen, expected);
+    // The paramedic's delay passed before the walk began.
+    EXPECT_GE(walked, 1.0f);
+    EXPECT_EQ(patient->GetState(), EPatientState::InRoom);
 }
 
 TEST_F(Errands, TransportToAnotherFloorEndsThereAndStopsHeartLossAtTheReception) {
@@ -246,6 +301,57 @@ TEST_F(Errands, SurgeryWithTheLaundryDoneEarlyGoesStraightBack) {
     ASSERT_TRUE(StepUntil([&] { return AllIdle(); }));
 }
 
+TEST_F(Errands, SurgeryStartsWhenTheSecondOfDoctorAndPatientArrives) {
+    // A fast doctor is at its place before the patient is wheeled in; a slow
+    // one comes after the paramedic has left it in the surgery room. Either
+    // way the operation starts only once both are there.
+    const struct {
+        const char* name;
+        float doctorSpeed;
+        bool doctorFirst;
+    } cases[] = {{"doctor first", 1000.0f, true}, {"patient first", 10.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game = Build("ErrandsLevel.xml");
+        scene = game->screen->GetScene();
+        game->config->GetCharacterConfig("Doctor")->mSpeed = c.doctorSpeed;
+        const auto paramedic = MakeParamedic();
+        const auto doctor = MakeDoctor();
+        const auto patient = CallToSurgery(1);
+        const auto surgery = patient->GetRequest();
+        float clock = 0.0f;
+        float doctorAt = -1.0f;
+        float patientAt = -1.0f;
+        float pickedUpAgain = -1.0f;
+        ASSERT_TRUE(StepUntil([&] {
+            if (doctorAt < 0.0f && !doctor->IsMoving() &&
+                doctor->GetNode() == Node("Floor00SurgeryPlace"))
+                doctorAt = clock;
+            // Left in the surgery room: the laundry is asked, the paramedic
+            // carries nobody and has gone on from the room's door.
+            const bool laundry = KindOf(patient->GetRequest()) == kLaundry;
+            if (patientAt < 0.0f && laundry && !paramedic->IsCarrying() &&
+                paramedic->GetNode() != Node("Floor00Room01Door"))
+                patientAt = clock;
+            if (patientAt >= 0.0f && laundry) patient->GetRequest()->Finish();
+            if (patientAt >= 0.0f && pickedUpAgain < 0.0f && paramedic->IsCarrying())
+                pickedUpAgain = clock;
+            clock += 0.1f;
+            return patient->GetState() == EPatientState::InRoom;
+        }, 0.1f, 8000));
+        ASSERT_GE(doctorAt, 0.0f);
+        ASSERT_GE(patientAt, 0.0f);
+        EXPECT_EQ(doctorAt < patientAt, c.doctorFirst);
+        // The operation's time runs from the later arrival.
+        const float operation = doctor->GetSurgeryTime();
+        EXPECT_GE(pickedUpAgain - std::max(doctorAt, patientAt), operation - 0.05f);
+        EXPECT_EQ(surgery->GetState(), ERequestState::Finished);
+        EXPECT_EQ(KindOf(patient->GetRequest()), kMedicine);
+        ASSERT_TRUE(StepUntil([&] { return AllIdle(); }, 0.1f, 8000));
+        EXPECT_EQ(doctor->GetClip()->GetParent(), Clip("Characters"));
+    }
+}
+
 TEST_F(Errands, APatientLostDuringTheSurgeryCallFreesEveryone) {
     const struct {
         const char* name;
@@ -258,6 +364,14 @@ TEST_F(Errands, APatientLostDuringTheSurgeryCallFreesEveryone) {
         {"paramedic on its way", true, [](const auto& p) { return p->GetEscort() != nullptr; }},
         {"wheeled to surgery", true,
          [](const auto& p) { return KindOf(p->GetRequest()) == kLaundry; }},
+        {"operated on", true,
+         [this](const auto& p) {
+             const auto& doctor = game->doctors.front();
+             const auto escort = p->GetEscort();
+             return KindOf(p->GetRequest()) == kLaundry && escort && !escort->IsCarrying() &&
+                    escort->GetNode() != Node("Floor00Room01Door") &&
+                    !doctor->IsMoving() && doctor->GetNode() == Node("Floor00SurgeryPlace");
+         }},
         {"at the wait node", true, [](const auto& p) { return p->IsInWheelchair(); }},
     };
     for (const auto& phase : phases) {

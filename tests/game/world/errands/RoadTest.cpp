@@ -11,6 +11,7 @@
 
 #include "foundation/CRandom.h"
 #include "game/characters/TCuravelDoctor.h"
+#include "game/characters/TCuravelNurse.h"
 #include "game/characters/TCuravelParamedic.h"
 #include "game/characters/TCuravelPatient.h"
 #include "game/characters/TCuravelVisitor.h"
@@ -48,6 +49,10 @@ protected:
         }
         reception = TReception::Create(0, game);
         game->receptions.push_back(reception);
+        nurse = TCuravelNurse::Create(game, Clip("Characters.Nurse"));
+        ASSERT_TRUE(nurse);
+        nurse->PlaceAtNode(Node("Floor00Hall"));
+        game->nurse = nurse;
         paramedic = TCuravelParamedic::Create(game, Clip("Characters.Paramedic"));
         paramedic->PlaceAtNode(Node("Floor00Paramedic"));
         game->paramedics.push_back(paramedic);
@@ -87,9 +92,9 @@ protected:
         ASSERT_TRUE(Until([&] { return patient->GetPlace() != nullptr; }));
     }
 
-    // The player drops the patient on room 01, as the session orders it.
-    void DropOnRoom() {
-        const auto room = game->FindRoom(1);
+    // The player drops the patient on a room, as the session orders it.
+    void DropOnRoom(int number = 1) {
+        const auto room = game->FindRoom(number);
         room->SetOccupant(patient);
         patient->AssignRoom(room);
         patient->MoveToPlace();
@@ -129,6 +134,7 @@ protected:
     std::shared_ptr<Engine::Scene> scene;
     std::shared_ptr<TElevator> elevator;
     std::shared_ptr<TReception> reception;
+    std::shared_ptr<TCuravelNurse> nurse;
     std::shared_ptr<TCuravelParamedic> paramedic;
     std::shared_ptr<TCuravelDoctor> doctor;
     std::shared_ptr<TCuravelVisitor> visitor;
@@ -178,6 +184,18 @@ TEST_F(Road, ServedThroughSurgeryAndAVisitThePatientLeavesHealed) {
     patient.reset();
     Frame();
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(Road, ARoomUpstairsIsReachedByTheElevator) {
+    Arrive();
+    DropOnRoom(2);
+    ASSERT_TRUE(Until([&] { return patient->GetState() == EPatientState::InRoom; }));
+    EXPECT_TRUE(paramedicRode);
+    EXPECT_EQ(patient->GetClip()->GetParent(), Clip("Rooms.Room02.Patient"));
+    // Released on the room's floor, not back at the reception's.
+    EXPECT_FALSE(paramedic->IsBusy());
+    EXPECT_FALSE(paramedic->IsMoving());
+    EXPECT_EQ(paramedic->GetNode(), Node("Floor01Paramedic"));
 }
 
 TEST_F(Road, UnservedThePatientIsLostAndLeavesWithTheParamedic) {
