@@ -98,7 +98,7 @@ TEST_F(EnterRoom, BringsTheWaitingPatientsPetToTheVisitorSpot) {
 }
 
 // The drop on a room: back on its place's node, the request shown again,
-// and the transport asked for.
+// and the transport queued.
 TEST_F(EnterRoom, MoveToPlaceShowsTheRequestAndAsksForTheTransport) {
     const auto reception = TReception::Create(0, game);
     const auto room = MakeRoom(1);
@@ -110,15 +110,11 @@ TEST_F(EnterRoom, MoveToPlaceShowsTheRequestAndAsksForTheTransport) {
     request->SetShown(false);
     patient->PlaceAt(500.0f, 100.0f);
     patient->AssignRoom(room);
-    WorldTest::ConsoleScope console;
     patient->MoveToPlace();
     EXPECT_EQ(patient->GetNode(), Node("Reception00Slot01"));
     EXPECT_TRUE(request->IsShown());
-    // The transport queues a paramedic task; its stand-in says it is asked.
-    bool asked = !game->paramedicTasks.empty();
-    for (const auto& line : console.capture->lines)
-        asked = asked || line.second.find("transport") != std::string::npos;
-    EXPECT_TRUE(asked);
+    // The transport waits in the paramedics' queue.
+    EXPECT_EQ(game->paramedicTasks.size(), 1u);
 }
 
 // Each special leaves the seat and comes back through EnterRoom to state 3;
