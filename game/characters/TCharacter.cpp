@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/Strings.h"
 #include "foundation/ConsolePrintf.h"
 #include "game/config/TCharacterConfig.h"
 #include "game/shell/ClipHelpers.h"
@@ -99,12 +100,7 @@ void TCharacter::Log(int level, const TCharacter* character, const char* format,
     if (format == nullptr) return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string message(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0) std::vsnprintf(&message[0], message.size() + 1, format, args);
+    const std::string message = Engine::VFormatString(format, args);
     va_end(args);
 
     std::string name = "<unnamed>";

@@ -1,8 +1,8 @@
 #include "game/characters/TCuravelPatient.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "foundation/Strings.h"
 #include "foundation/CRandom.h"
 #include "game/characters/TPatience.h"
 #include "game/config/GameLinks.h"
@@ -320,7 +320,7 @@ void HideChildrenOfParent(const std::shared_ptr<Engine::Clip>& clip) {
 
 }  // namespace
 
-void TCuravelPatient::ShowAnimationClip(const ClipPtr& clip) {
+TCharacter::ClipPtr TCuravelPatient::SelectVariantClip(const ClipPtr& clip) const {
     ClipPtr chosen = clip;
     const ClipPtr mood = SelectMoodClip(clip, -1);
     if (mood && mood != clip) {
@@ -328,30 +328,18 @@ void TCuravelPatient::ShowAnimationClip(const ClipPtr& clip) {
         chosen = mood;
     }
     const ClipPtr seat = SelectSeatPoseClip(chosen);
-    if (seat && seat != chosen) {
-        chosen->Show(true);
-        HideChildrenOfParent(seat);
-        TCharacter::ShowAnimationClip(seat);
-    } else {
-        TCharacter::ShowAnimationClip(chosen);
-    }
+    if (!seat || seat == chosen) return chosen;
+    chosen->Show(true);
+    HideChildrenOfParent(seat);
+    return seat;
+}
+
+void TCuravelPatient::ShowAnimationClip(const ClipPtr& clip) {
+    TCharacter::ShowAnimationClip(SelectVariantClip(clip));
 }
 
 void TCuravelPatient::HideAnimationClip(const ClipPtr& clip) {
-    ClipPtr chosen = clip;
-    const ClipPtr mood = SelectMoodClip(clip, -1);
-    if (mood && mood != clip) {
-        HideChildrenOfParent(mood);
-        chosen = mood;
-    }
-    const ClipPtr seat = SelectSeatPoseClip(chosen);
-    if (seat && seat != chosen) {
-        chosen->Show(true);
-        HideChildrenOfParent(seat);
-        TCharacter::HideAnimationClip(seat);
-    } else {
-        TCharacter::HideAnimationClip(chosen);
-    }
+    TCharacter::HideAnimationClip(SelectVariantClip(clip));
 }
 
 // ---- The current request and its handlers ----
@@ -449,12 +437,7 @@ void TCuravelPatient::Log(int level, const TCuravelPatient* patient, const char*
     if (format == nullptr) return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string message(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0) std::vsnprintf(&message[0], message.size() + 1, format, args);
+    const std::string message = Engine::VFormatString(format, args);
     va_end(args);
     // The character's line: its name, holders and the cut to the console.
     TCharacter::Log(level, patient, "%s", message.c_str());

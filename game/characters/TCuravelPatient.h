@@ -74,6 +74,9 @@ public:
     // A negative count means the present hearts.
     ClipPtr SelectMoodClip(const ClipPtr& clip, int hearts) const;
     ClipPtr SelectSeatPoseClip(const ClipPtr& clip) const;
+    // The mood variant of the clip, then its seat pose, with their siblings
+    // hidden: the clip the character shows or hides in its place.
+    ClipPtr SelectVariantClip(const ClipPtr& clip) const;
     ClipPtr AdjustAnimationClip(const ClipPtr& clip) override;
     void ShowAnimationClip(const ClipPtr& clip) override;
     void HideAnimationClip(const ClipPtr& clip) override;

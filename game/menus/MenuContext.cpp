@@ -28,3 +28,17 @@ void CloseDialog(const TMenuBase& screen) {
     if (const std::shared_ptr<TMenuManager> menus = MenuManagerOf(screen))
         menus->ShowDialog(EMenuId::ID_BACK);
 }
+
+void AddMenuResourceGroups(Engine::ResourceNameList& groups, Engine::ResourceNameList& atlases) {
+    static const char* const kGroups[] = {"Menu",
+                                          "MainMenuBackground",
+                                          "MainMenuLocalized",
+                                          "MenuSelectLevel",
+                                          "MenuSelectLevelHQ",
+                                          "MenuSelectLevelLocalized",
+                                          "MenuSimpleButtons"};
+    for (const char* name : kGroups) {
+        groups.push_back(name);
+        atlases.push_back(name);
+    }
+}

@@ -22,15 +22,6 @@
 
 namespace {
 
-// The level-selection groups load together with the main menu.
-const char* const kResourceGroups[] = {"Menu",
-                                       "MainMenuBackground",
-                                       "MainMenuLocalized",
-                                       "MenuSelectLevel",
-                                       "MenuSelectLevelHQ",
-                                       "MenuSelectLevelLocalized",
-                                       "MenuSimpleButtons"};
-
 std::shared_ptr<TProfileManager> ProfilesOf(const TMenuBase& screen) {
     const std::shared_ptr<IGameApplication> application = screen.GetApplication();
     return application ? application->GetProfileManager() : nullptr;
@@ -278,8 +269,5 @@ void TMenuMain::RenderOverlay(Engine::Graphics& g) {
 void TMenuMain::GetResourceGroups(Engine::ResourceNameList& groups,
                                   Engine::ResourceNameList& atlases) {
     TMenuBase::GetResourceGroups(groups, atlases);
-    for (const char* name : kResourceGroups) {
-        groups.push_back(name);
-        atlases.push_back(name);
-    }
+    AddMenuResourceGroups(groups, atlases);
 }

@@ -2,6 +2,7 @@
 
 #include "app/System.h"
 #include "foundation/Strings.h"
+#include "game/menus/MenuContext.h"
 #include "game/shell/TApplication.h"
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuControl.h"
@@ -13,14 +14,6 @@
 #include "scene/TTimeAnimation.h"
 
 namespace {
-
-const char* const kResourceGroups[] = {"Menu",
-                                       "MainMenuBackground",
-                                       "MainMenuLocalized",
-                                       "MenuSelectLevel",
-                                       "MenuSelectLevelHQ",
-                                       "MenuSelectLevelLocalized",
-                                       "MenuSimpleButtons"};
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
@@ -148,10 +141,7 @@ void TMenuSelectLevel::SetInactive(bool inactive) {
 void TMenuSelectLevel::GetResourceGroups(Engine::ResourceNameList& groups,
                                          Engine::ResourceNameList& atlases) {
     TMenuBase::GetResourceGroups(groups, atlases);
-    for (const char* name : kResourceGroups) {
-        groups.push_back(name);
-        atlases.push_back(name);
-    }
+    AddMenuResourceGroups(groups, atlases);
 }
 
 void TMenuSelectLevel::Initialise() {
