@@ -205,8 +205,7 @@ public:
     // The first active request stored under the name; empty when none.
     std::shared_ptr<TRequest> GetActiveRequest(const std::string& name);
 
-    // Arrivals and pairing (TCuravelImplArrivals.cpp), point rewards
-    // (TCuravelImplRewards.cpp) and movable effects (TCuravelImplEffects.cpp).
+    // Arrivals, pairing, point rewards and movable effects (their own files).
     // Starts the front arrival of the list once it is due and its reception
     // has a free place.
     void UpdateSpawning();
@@ -377,7 +376,7 @@ private:
     // The level file the build read, for its messages.
     std::string mLevelFile;
 
-    // Arrivals and movable effects.
+    // Arrivals, pairing, point rewards and movable effects.
     void StartNextArrival(bool tutorialArrival);
     // The record's way in: its vehicle's delivery around SpawnPatient, or
     // SpawnPatient itself.
