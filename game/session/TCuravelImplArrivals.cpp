@@ -60,9 +60,9 @@ bool CanPair(const std::shared_ptr<TCuravelPatient>& a, const std::shared_ptr<TC
     if (a->GetState() != EPatientState::InRoom || b->GetState() != EPatientState::InRoom)
         return false;
     const int genders[] = {GenderOf(a), GenderOf(b)};
-    const bool couple = (genders[0] == EPatientGender::Male &&
-                         genders[1] == EPatientGender::Female) ||
-                        (genders[0] == EPatientGender::Female && genders[1] == EPatientGender::Male);
+    const bool couple =
+        (genders[0] == EPatientGender::Male && genders[1] == EPatientGender::Female) ||
+        (genders[0] == EPatientGender::Female && genders[1] == EPatientGender::Male);
     if (!couple || HasUnpairedRequest(a) || HasUnpairedRequest(b)) return false;
     return HasPatienceLeft(a) && HasPatienceLeft(b);
 }
@@ -88,7 +88,8 @@ void TCuravelImpl::StartNextArrival(bool tutorialArrival) {
     // Strictly first in, first out: only the front record counts.
     if (mPatientsToCome.empty()) return;
     const std::shared_ptr<TCuravelPatientInfo> info = mPatientsToCome.front();
-    const std::shared_ptr<TReception> reception = info ? GetReception(info->mReceptionIndex) : nullptr;
+    const std::shared_ptr<TReception> reception =
+        info ? GetReception(info->mReceptionIndex) : nullptr;
     if (!reception || !reception->HasFreeSlot()) return;
     if (!tutorialArrival && (mTimeElapsed < mSpawnClock + info->mDelay || info->mStarted)) return;
     // Due times add up through the clock, whenever the arrivals started.
@@ -97,8 +98,7 @@ void TCuravelImpl::StartNextArrival(bool tutorialArrival) {
     MakeDelivery(info)();
 }
 
-std::function<void()> TCuravelImpl::MakeDelivery(
-    const std::shared_ptr<TCuravelPatientInfo>& info) {
+std::function<void()> TCuravelImpl::MakeDelivery(const std::shared_ptr<TCuravelPatientInfo>& info) {
     const std::weak_ptr<TCuravelImpl> weak = mSelf;
     const std::function<void()> spawn = [weak, info] {
         if (const auto session = weak.lock()) session->SpawnPatient(info);
@@ -175,8 +175,8 @@ void TCuravelImpl::SpawnPatient(const std::shared_ptr<TCuravelPatientInfo>& info
 
 void TCuravelImpl::DropArrival(const std::shared_ptr<TCuravelPatientInfo>& info,
                                const char* reason) {
-    WriteGameplayLog(" \tArrival of \"%s\" dropped: %s \"%s\"", info->mCustomerName.c_str(),
-                     reason, info->mTemplateName.c_str());
+    WriteGameplayLog(" \tArrival of \"%s\" dropped: %s \"%s\"", info->mCustomerName.c_str(), reason,
+                     info->mTemplateName.c_str());
     // Out for good, in endless play too: it would block every later arrival.
     mPatientsToCome.remove(info);
 }

@@ -81,7 +81,8 @@ void TCuravelImpl::RunMovableEffect(const ClipPtr& copy, const Engine::Vector2& 
     mCommands->AddCommand([copy] { copy->Show(true); }, 0.0f, kPhaseStep);
     mCommands->AddCommand(
         [weak, copy, start, end, duration] {
-            if (const auto session = weak.lock()) session->StartClipMove(copy, start, end, duration);
+            if (const auto session = weak.lock())
+                session->StartClipMove(copy, start, end, duration);
         },
         0.0f, kPhaseStep);
     mCommands->AddCommand([copy] { copy->Show(false); }, 0.0f, duration + kPhaseStep);

@@ -51,7 +51,8 @@ protected:
     }
 
     std::shared_ptr<Info> Front() const {
-        return session->GetPatientsToCome().empty() ? nullptr : session->GetPatientsToCome().front();
+        return session->GetPatientsToCome().empty() ? nullptr
+                                                    : session->GetPatientsToCome().front();
     }
 };
 

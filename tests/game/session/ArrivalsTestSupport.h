@@ -69,8 +69,9 @@ protected:
         std::string clips = "<clip name=\"Tutorial\">";
         for (const std::string& step : steps) {
             const size_t colon = step.find(':');
-            clips += "<clip name=\"" + step.substr(0, colon) + "\"><clip name=\"Action\"><clip name=\"" +
-                     step.substr(colon + 1) + "\"/></clip></clip>";
+            clips += "<clip name=\"" + step.substr(0, colon) +
+                     "\"><clip name=\"Action\"><clip name=\"" + step.substr(colon + 1) +
+                     "\"/></clip></clip>";
         }
         clips += "</clip><clip name=\"Rooms\">";
         return Replace(text, "<clip name=\"Rooms\">", clips);

@@ -35,8 +35,8 @@ protected:
         if (session->GetPointEffects().empty()) return lines;
         const auto clip = session->GetPointEffects().back()->GetClip();
         for (const char* line : {"Line00.Text", "Line01.Text", "Line02.Text"}) {
-            const auto text = Engine::GetClipContentAs<Engine::TRenderableString>(
-                clip->FindChild(line));
+            const auto text =
+                Engine::GetClipContentAs<Engine::TRenderableString>(clip->FindChild(line));
             if (text && !text->GetText().empty()) lines.push_back(text->GetText());
         }
         return lines;
@@ -118,8 +118,7 @@ TEST_F(RewardsTest, OnlyAPatientInARoomClearsThatRoomFromTheDepartments) {
     EXPECT_TRUE(departments->calls.empty());
     session->OnPatientMoved(PlaceInRoom("PatientMan", 1, EPatientState::InRoom));
     session->OnPatientHealed(PlaceInRoom("PatientWoman", 2, EPatientState::InRoom));
-    EXPECT_EQ(departments->calls,
-              (std::vector<std::pair<int32_t, bool>>{{1, false}, {2, false}}));
+    EXPECT_EQ(departments->calls, (std::vector<std::pair<int32_t, bool>>{{1, false}, {2, false}}));
 }
 
 TEST_F(RewardsTest, FlowersAddTheirRequestPoints) {
