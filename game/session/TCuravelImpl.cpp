@@ -238,19 +238,6 @@ int TCuravelImpl::GetScore() {
     return (mNurse ? mNurse->GetPoints() : 0) + mBankedPoints;
 }
 
-void TCuravelImpl::LaunchMovableEffect(float, const std::shared_ptr<TCharacter>&,
-                                       const Engine::Vector2&, const std::string&) {}
-
-void TCuravelImpl::LaunchMovableEffectOnClip(float, const std::shared_ptr<TCharacter>&,
-                                             const std::shared_ptr<TCharacter>&,
-                                             const std::string&) {}
-
-void TCuravelImpl::AwardFlowersPoints(int, float, float) {}
-
-void TCuravelImpl::OnPatientHealed(const std::shared_ptr<TCuravelPatient>&) {}
-
-void TCuravelImpl::OnPatientMoved(const std::shared_ptr<TCuravelPatient>&) {}
-
 void TCuravelImpl::OnMouseMove(int, int) {}
 
 void TCuravelImpl::OnMouseDown(int, int, int) {}

@@ -28,6 +28,7 @@ class IGameApplication;
 class TCuravelAirConditioner;
 class TCuravelAmbulance;
 class TCuravelConfig;
+class TCustomer;
 class TCuravelDepartment;
 class TCuravelHelicopter;
 class TCuravelNurse;
@@ -204,6 +205,28 @@ public:
     // The first active request stored under the name; empty when none.
     std::shared_ptr<TRequest> GetActiveRequest(const std::string& name);
 
+    // Arrivals, pairing, point rewards and movable effects (their own files).
+    // Starts the front arrival of the list once it is due and its reception
+    // has a free place.
+    void UpdateSpawning();
+    // Creates the arrival's patient at a free place of its reception. A
+    // record whose template is missing or refused is dropped and logged.
+    void SpawnPatient(const std::shared_ptr<TCuravelPatientInfo>& info);
+    // Links a man and a woman waiting in two paired rooms.
+    void PairPatients();
+    // A copy of "_library." + symbol flying from the owner's clip to the
+    // point; nothing without owner, symbol or "MovableEffects".
+    void StartMovableEffect(float duration, const std::shared_ptr<TCharacter>& owner, float endX,
+                            float endY, const std::string& symbol);
+    // The same from 60 above `from` to the patience hearts of `to`; nothing
+    // when `to` has no patience clip.
+    void StartMovableEffectToPatience(float duration, const std::shared_ptr<TCharacter>& from,
+                                      const std::shared_ptr<TCustomer>& to,
+                                      const std::string& symbol);
+    int GetPatientsHealed() const { return mPatientsHealed; }
+    int GetPatientsMoved() const { return mPatientsMoved; }
+    int GetHeartsEarned() const { return mHeartsEarned; }
+
     // The nurse's action queue: every entry dropped.
     void CancelAllActions();
     // The patient being dragged, for the rooms' drop highlight.
@@ -352,4 +375,20 @@ private:
     std::weak_ptr<TCuravelPatient> mDraggedPatient;
     // The level file the build read, for its messages.
     std::string mLevelFile;
+
+    // Arrivals, pairing, point rewards and movable effects.
+    void StartNextArrival(bool tutorialArrival);
+    // The record's way in: its vehicle's delivery around SpawnPatient, or
+    // SpawnPatient itself.
+    std::function<void()> MakeDelivery(const std::shared_ptr<TCuravelPatientInfo>& info);
+    // Takes the record out of the list for good, with a log line.
+    void DropArrival(const std::shared_ptr<TCuravelPatientInfo>& info, const char* reason);
+    std::shared_ptr<TReception> GetReception(int index) const;
+    // The symbol's copy under "MovableEffects", named with the counter.
+    ClipPtr CopyMovableEffect(const std::string& symbol, int& counter);
+    void RunMovableEffect(const ClipPtr& copy, const Engine::Vector2& start,
+                          const Engine::Vector2& end, float duration);
+    // Patients created in the stage: they number the patients' clips, so
+    // no two live patients share a name in endless play.
+    int mPatientsCreated = 0;
 };

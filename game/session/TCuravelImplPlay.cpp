@@ -85,10 +85,10 @@ void TCuravelImpl::OnPlayUpdate(float dt) {
         application ? application->GetWidgetManager() : nullptr;
     if (widgets && widgets->IsRightButtonDown() && !mActions.empty()) CancelAllActions();
     if (mNurse) mNurse->Update(dt);
-    // Arrivals start here.
+    UpdateSpawning();
     if (mSurgeryRoom) mSurgeryRoom->Update(dt);
     UpdateHud();
-    // Waiting patients are paired here.
+    PairPatients();
     UpdateClock(dt);
     UpdateRoomHover();
     if (!IsEndless()) CheckGoals();

@@ -45,7 +45,7 @@ public:
     bool HasFreeSlot() const;
     // The lowest free place, now the customer's; empty for an empty customer
     // or when every place is taken.
-    SlotPtr TakeFreeSlot(const std::shared_ptr<TCustomer>& customer);
+    virtual SlotPtr TakeFreeSlot(const std::shared_ptr<TCustomer>& customer);
     // Frees the place from a live occupant first.
     void AssignSlot(const SlotPtr& slot, const std::shared_ptr<TCustomer>& customer);
     void ReleaseSlot(const std::weak_ptr<TReceptionSlot>& slot);
