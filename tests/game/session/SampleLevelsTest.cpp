@@ -14,7 +14,9 @@
 #include "game/world/TCuravelRoom.h"
 #include "game/world/TElevator.h"
 #include "game/world/TReception.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
+#include "scene/TTimeAnimation.h"
 #include "scene/TGraphNode.h"
 
 namespace SessionTest {
@@ -134,6 +136,36 @@ TEST_F(SampleLevelsTest, TheFirstStageIsShortAndItsScoreBuysAnUpgradeInTheNext) 
         if (upgrade.second->IsAvailable(session) && price >= 0 && price <= goal) ++affordable;
     }
     EXPECT_GE(affordable, 1);
+}
+
+// The first time animation of the tree, depth first, as the cutscene screen
+// looks a slide's animation up.
+std::shared_ptr<Engine::TTimeAnimation> FirstAnimation(const std::shared_ptr<Engine::Clip>& clip) {
+    if (!clip) return nullptr;
+    if (auto animation = Engine::GetClipContentAs<Engine::TTimeAnimation>(clip)) return animation;
+    for (const auto& child : clip->GetChildren())
+        if (auto animation = FirstAnimation(child)) return animation;
+    return nullptr;
+}
+
+// Each cutscene loads with two slides that move on by themselves.
+TEST(SampleCutscenesTest, EachLoadsWithTwoSlidesThatFinish) {
+    for (const char* file : {"Cutscene_00_00.xml", "PostCutscene_04_09.xml"}) {
+        SCOPED_TRACE(file);
+        auto scene = Engine::Scene::Create();
+        ASSERT_TRUE(scene->Load(std::string(SAMPLE_DATA_DIR) + "/properties/cutscene/" + file))
+            << scene->GetLastError();
+        const auto slides = scene->GetRootClip()->FindChild("Slides");
+        ASSERT_NE(slides, nullptr);
+        ASSERT_EQ(slides->GetChildCount(), 2);
+        for (const auto& slide : slides->GetChildren()) {
+            const auto animation = FirstAnimation(slide);
+            ASSERT_NE(animation, nullptr) << slide->GetName();
+            EXPECT_GT(animation->GetNamedFrameNumberAt("finish", 0), 0) << slide->GetName();
+        }
+        for (const char* button : {"NextButton", "PreviousButton", "SkipButton", "PlayButton"})
+            EXPECT_EQ(scene->GetVariables().count(button), 1u) << button;
+    }
 }
 
 }  // namespace
