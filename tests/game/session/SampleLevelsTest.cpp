@@ -4,6 +4,7 @@
 #include <set>
 
 #include "SessionTestSupport.h"
+#include "game/characters/TCharacter.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/config/TConfig.h"
 #include "game/config/TCustomerConfig.h"
@@ -17,6 +18,7 @@
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TTimeAnimation.h"
+#include "scene/TGraph.h"
 #include "scene/TGraphNode.h"
 
 namespace SessionTest {
@@ -58,6 +60,14 @@ TEST_F(SampleLevelsTest, EveryStageOfEveryLevelBuilds) {
             // 2), the elevator, the vehicles, two receptions, the staff.
             EXPECT_EQ(session->GetRooms().size(), stage == 0 ? 2u : stage == 1 ? 3u : 5u);
             EXPECT_EQ(session->GetElevators().size(), 1u);
+            // A walk through shaft n, floor f rides elevator n to its floor f.
+            for (const auto& node : screen->GetScene()->GetGraphs().front().GetAllNodes()) {
+                if (!TCharacter::IsElevatorShaftNode(node)) continue;
+                const auto elevator = session->GetObjectAt(TCharacter::GetShaftNumber(node));
+                ASSERT_NE(elevator, nullptr) << node->mId;
+                EXPECT_GE(elevator->FindFloorIndex(TCharacter::GetShaftFloor(node)), 0)
+                    << node->mId;
+            }
             EXPECT_NE(session->GetAmbulance(), nullptr);
             EXPECT_NE(session->GetSurgeryRoom(), nullptr);
             EXPECT_EQ(session->GetReceptions().size(), 2u);
