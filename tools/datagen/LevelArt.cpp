@@ -160,7 +160,7 @@ std::vector<Picture> LevelPictures() {
     ambulance.FillRect(70, 14, 20, 36, Rgba{220, 40, 40, 255});
     ambulance.FillRect(62, 22, 36, 20, Rgba{220, 40, 40, 255});
     add("images/level/Ambulance.png", ambulance);
-    add("images/level/Reception.png", Panel(200, 40, Rgba{170, 120, 90, 255}, 4));
+    add("images/level/Reception.png", Panel(160, 40, Rgba{170, 120, 90, 255}, 4));
     const struct {
         const char* name;
         Rgba colour;
