@@ -96,6 +96,8 @@ protected:
         app_->gameScreenId = EModuleScreen::ID_CURAVEL_GAME;
         app_->level = 0;
         app_->stage = 0;
+        // The main menu asks nothing of this player.
+        Profile()->SetDifficultySelected(true);
     }
 
     void TearDown() override {
@@ -149,6 +151,12 @@ protected:
         const auto clip = scene ? scene->GetRootClip()->FindChild(path) : nullptr;
         const auto text = Engine::GetClipContentAs<Engine::TRenderableString>(clip);
         return text ? text->GetText() : L"<no text>";
+    }
+    // The text key the clip at the path shows.
+    static std::string Key(const std::shared_ptr<Engine::Scene>& scene, const std::string& path) {
+        const auto clip = scene ? scene->GetRootClip()->FindChild(path) : nullptr;
+        const auto text = Engine::GetClipContentAs<Engine::TRenderableString>(clip);
+        return text ? text->GetTextKey() : "<no text>";
     }
     static bool Visible(const std::shared_ptr<Engine::Scene>& scene, const std::string& path) {
         const auto clip = scene->GetRootClip()->FindChild(path);
