@@ -31,7 +31,6 @@ namespace {
 const int kStagesPerLevel = 10;
 const int kLastStageIndex = 49;
 const int kClinicThreshold = 10;
-const float kExpertStreakFactor = 1.2f;
 
 // "COMMON_LEVEL" and the stage's number: level + 1 in endless play, else
 // the stage's index + 1.
@@ -139,8 +138,9 @@ void TCuravelImpl::ShowSummary() {
                 profile->SetLevel(level + 1);
         }
         if (expert) profile->SetStageExpert(level, stage, true);
-        if (expert && static_cast<float>(mBankedPoints) >=
-                          kExpertStreakFactor * static_cast<float>(expertPoints)) {
+        // At least 1.2 times the expert points, in whole numbers: 5 x >= 6 e.
+        if (expert && static_cast<long long>(mBankedPoints) * 5 >=
+                          static_cast<long long>(expertPoints) * 6) {
             const int streak = profile->GetExpertInRow() + 1;
             profile->SetExpertInRow(streak);
             if (streak > 3 && !profile->GetExpertInRowAsked()) mOfferExpertMode = true;
