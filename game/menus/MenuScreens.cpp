@@ -8,11 +8,15 @@
 #include "game/menus/TMenuConfirmDialog.h"
 #include "game/menus/TMenuCreateProfileDialog.h"
 #include "game/menus/TMenuCredits.h"
+#include "game/menus/TMenuCutscene.h"
+#include "game/menus/TMenuExitDialog.h"
+#include "game/menus/TMenuInGame.h"
 #include "game/menus/TMenuMain.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
 #include "game/menus/TMenuSettingsDialog.h"
 #include "game/menus/TMenuSkipTutorialDialog.h"
+#include "game/menus/TMenuSummaryDialog.h"
 #include "game/menus/TMenuTryExpertModeDialog.h"
 #include "game/menus/TMenuUpgradeDialog.h"
 #include "game/shell/GameScreenFactories.h"
@@ -55,4 +59,10 @@ void RegisterMenuScreens() {
     RegisterGameScreenFactory(EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
                               &TMenuReportProfileCorruptionDialog::Create);
     RegisterGameScreenFactory(EMenuId::ID_UPGRADE_DIALOG, &TMenuUpgradeDialog::Create);
+    // The panels, the pause menu, the quit question and the cutscenes.
+    Register<TMenuExitDialog>(EMenuId::ID_EXIT_DIALOG);
+    Register<TMenuInGame>(EMenuId::ID_IN_GAME);
+    Register<TMenuSummaryDialog>(EMenuId::ID_BREIFING);
+    Register<TMenuSummaryDialog>(EMenuId::ID_SUMMARY);
+    Register<TMenuCutscene>(EMenuId::ID_CUTSCENE);
 }

@@ -4,6 +4,7 @@
 #include "game/menus/MenuContext.h"
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuControl.h"
+#include "game/shell/TMenuManager.h"
 
 void TMenuTryExpertModeDialog::OnControlClick(const ControlPtr& control) {
     if (!control) return;
@@ -19,4 +20,8 @@ void TMenuTryExpertModeDialog::OnControlClick(const ControlPtr& control) {
     }
     if (action) action();
     Engine::ReportEvent("RAISE_DIFFICULTY", raise ? "raise=1" : "raise=0");
+}
+
+std::shared_ptr<TMenuTryExpertModeDialog> GetTopTryExpertModeDialog(const TMenuManager& menus) {
+    return std::dynamic_pointer_cast<TMenuTryExpertModeDialog>(menus.GetTopScreen());
 }

@@ -6,6 +6,8 @@
 
 #include "game/shell/TMenuBase.h"
 
+class TMenuManager;
+
 class TMenuTryExpertModeDialog : public TMenuBase {
 public:
     void SetCallback(std::function<void()> action) { mCloseAction = std::move(action); }
@@ -15,3 +17,6 @@ public:
 private:
     std::function<void()> mCloseAction;
 };
+
+// The top screen of the menu stack when it is this dialog; empty otherwise.
+std::shared_ptr<TMenuTryExpertModeDialog> GetTopTryExpertModeDialog(const TMenuManager& menus);

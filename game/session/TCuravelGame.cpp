@@ -113,10 +113,6 @@ void TCuravelGame::Render(Engine::Graphics& g) {
     DrawGoalBar(g);
 }
 
-void TCuravelGame::DrawTimeBar(Engine::Graphics&) {}
-
-void TCuravelGame::DrawGoalBar(Engine::Graphics&) {}
-
 void TCuravelGame::OnPointerMove(int x, int y) {
     if (const std::shared_ptr<TCuravelImpl> session = mSession) session->OnMouseMove(x, y);
     TGameBase::OnPointerMove(x, y);

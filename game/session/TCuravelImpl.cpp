@@ -251,12 +251,6 @@ void TCuravelImpl::OnControlClick(const ControlPtr& control) {
 void TCuravelImpl::QueueActionForClip(const std::string&, const ControlPtr&,
                                       const std::shared_ptr<Engine::Vector2>&) {}
 
-void TCuravelImpl::UpdateHud() {}
-
-void TCuravelImpl::ShowBriefing() {}
-
-void TCuravelImpl::ShowSummary() {}
-
 void TCuravelImpl::CancelAllActions() {
     mActions.clear();
 }

@@ -175,6 +175,21 @@ public:
     void UpdateHud();
     void ShowBriefing();
     void ShowSummary();
+    // The stage continuation (TCuravelImplSummary.cpp): the expert offer,
+    // then the next stage, its cutscene, the Clinic or the main menu.
+    void ContinueAfterSummary();
+    bool IsStageWon() const { return mStageWon; }
+    // The stage's counters the summary shows, as the rewards and the nurse's
+    // chains leave them; tests set them directly.
+    struct TStageCounters {
+        int mPatientsHealed = 0;
+        int mPatientsMoved = 0;
+        int mHeartsEarned = 0;
+        int mBestCombo = 0;
+    };
+    TStageCounters GetStageCounters() const;
+    void SetStageCounters(const TStageCounters& counters);
+    void SetTimeLeft(float seconds) { mTimeLeft = seconds; }
 
     // Goals, score and point effects (TCuravelImplScore.cpp).
     // Once per Play frame outside endless play: the goal, or else the expert
@@ -223,9 +238,6 @@ public:
     void StartMovableEffectToPatience(float duration, const std::shared_ptr<TCharacter>& from,
                                       const std::shared_ptr<TCustomer>& to,
                                       const std::string& symbol);
-    int GetPatientsHealed() const { return mPatientsHealed; }
-    int GetPatientsMoved() const { return mPatientsMoved; }
-    int GetHeartsEarned() const { return mHeartsEarned; }
 
     // The nurse's action queue: every entry dropped.
     void CancelAllActions();

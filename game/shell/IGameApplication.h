@@ -57,6 +57,12 @@ public:
 
     // The main menu started a game that still runs.
     virtual bool GetGameStarted() const { return false; }
+    // Where the stage continuation moves the player on.
+    virtual void SetGameStarted(bool /*started*/) {}
+    virtual void SetCurrentLevel(int /*level*/) {}
+    virtual void SetCurrentStage(int /*stage*/) {}
+    // The current stage's post-stage cutscene file; empty when none.
+    virtual std::string GetPostCutsceneFile() { return std::string(); }
     // The game screen that "ID_NEXT" stands for.
     virtual int GetGameScreenId() = 0;
     virtual void SetGameScreenId(int id) = 0;

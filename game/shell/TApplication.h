@@ -91,11 +91,11 @@ public:
     void SetGameScreenId(int id) override { mGameScreenId = id; }
     int GetFirstGameScreenId() const;
     int GetCurrentLevel() override { return mCurrentLevel; }
-    void SetCurrentLevel(int level) { mCurrentLevel = level; }
+    void SetCurrentLevel(int level) override { mCurrentLevel = level; }
     int GetCurrentStage() override { return mCurrentStage; }
-    void SetCurrentStage(int stage) { mCurrentStage = stage; }
+    void SetCurrentStage(int stage) override { mCurrentStage = stage; }
     bool GetGameStarted() const override { return mGameStarted; }
-    void SetGameStarted(bool started) { mGameStarted = started; }
+    void SetGameStarted(bool started) override { mGameStarted = started; }
     bool GetEndlessMode() override { return mEndlessMode; }
     void SetEndlessMode(bool endless) { mEndlessMode = endless; }
     bool IsCutsceneShown() override { return mCutsceneShown; }
@@ -107,7 +107,7 @@ public:
     void SetScreenShown(Engine::Widget* screen, bool shown) override;
     std::string GetLevelName(int level);
     std::string GetCutsceneFile() override;
-    std::string GetPostCutsceneFile();
+    std::string GetPostCutsceneFile() override;
     std::string GetLocalizedText(const std::string& id);
     bool IsLoadingScreenShown() const { return mLoadingScreenShown; }
 

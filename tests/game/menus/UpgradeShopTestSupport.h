@@ -135,6 +135,9 @@ protected:
         pak.AddFile("properties/menu/MenuUpgradeDialog.xml", dialogScene);
         Profile()->SetCurrentLevelPoints(points);
         if (!Open(level) || !session) return nullptr;
+        // The stage's briefing first, closed by the player.
+        session->Update(0.0f);
+        if (menus->GetTopEntry()->mId == EMenuId::ID_BREIFING) menus->ShowDialog(EMenuId::ID_BACK);
         session->OpenShop();
         session->Update(0.0f);
         Frame();

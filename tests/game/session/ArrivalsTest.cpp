@@ -287,8 +287,8 @@ TEST_F(ArrivalsTest, TenRoundsOfEndlessPlayKeepNamesApartAndTheEffectsLayerSmall
         mostEffects = std::max(mostEffects, static_cast<size_t>(layer->GetChildCount()));
     }
     EXPECT_GE(seen.size(), 20u);
-    EXPECT_EQ(session->GetPatientsHealed(), static_cast<int>(seen.size()));
-    EXPECT_EQ(session->GetHeartsEarned(), 2 * session->GetPatientsHealed());
+    EXPECT_EQ(session->GetStageCounters().mPatientsHealed, static_cast<int>(seen.size()));
+    EXPECT_EQ(session->GetStageCounters().mHeartsEarned, 2 * session->GetStageCounters().mPatientsHealed);
     EXPECT_LE(mostEffects, 2u);
     // The healed have gone from the list and from "Characters".
     EXPECT_LE(session->GetPatients().size(), 1u);

@@ -75,7 +75,8 @@ protected:
 
 TEST_F(NewPlayerFlowTest, ANewPlayerReachesTheFirstStageAndComesBackToTheMainMenu) {
     ASSERT_NO_FATAL_FAILURE(PlayFirstStage(level));
-    ASSERT_EQ(Stack(), "MAIN SELECT_LEVEL CURAVEL_GAME");
+    // The stage opens with its briefing.
+    ASSERT_EQ(Stack(), "MAIN SELECT_LEVEL CURAVEL_GAME [BREIFING]");
     EXPECT_EQ(game->GetLevelName(), "Level_00");
     ASSERT_NE(game->GetSession(), nullptr) << game->GetFailure();
     EXPECT_EQ(game->GetSession()->GetState(), ECuravelState::StageStart);

@@ -75,18 +75,18 @@ TEST_F(RewardsTest, AHealedPatientEarnsHeartsByItsPatienceAndAPairEarnsTheBonus)
     int healed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hearts << (c.partner ? " with a partner" : ""));
-        const int heartsBefore = session->GetHeartsEarned();
+        const int heartsBefore = session->GetStageCounters().mHeartsEarned;
         const int pointsBefore = Points();
         const auto patient = PlaceInRoom("PatientMan", 1, EPatientState::InRoom, c.hearts);
         const auto partner = PlaceInRoom("PatientWoman", 2, EPatientState::Companion);
         if (c.partner) patient->SetPartner(partner);
         session->OnPatientHealed(patient);
-        EXPECT_EQ(session->GetPatientsHealed(), ++healed);
-        EXPECT_EQ(session->GetHeartsEarned() - heartsBefore, c.earned);
+        EXPECT_EQ(session->GetStageCounters().mPatientsHealed, ++healed);
+        EXPECT_EQ(session->GetStageCounters().mHeartsEarned - heartsBefore, c.earned);
         EXPECT_EQ(Points() - pointsBefore, c.points);
         EXPECT_EQ(LastLines(), c.lines);
     }
-    EXPECT_EQ(session->GetPatientsMoved(), 0);
+    EXPECT_EQ(session->GetStageCounters().mPatientsMoved, 0);
 }
 
 TEST_F(RewardsTest, AWalkOutAtTheLastHeartOfHealthEndsEndlessPlay) {
@@ -98,9 +98,9 @@ TEST_F(RewardsTest, AWalkOutAtTheLastHeartOfHealthEndsEndlessPlay) {
     health->SetValueQuietly(1);
     const auto patient = PlaceInRoom("PatientMan", 0, EPatientState::Waiting);
     session->OnPatientMoved(patient);
-    EXPECT_EQ(session->GetPatientsMoved(), 1);
+    EXPECT_EQ(session->GetStageCounters().mPatientsMoved, 1);
     EXPECT_EQ(health->GetValue(), 0);
-    EXPECT_EQ(session->GetHeartsEarned(), 0);
+    EXPECT_EQ(session->GetStageCounters().mHeartsEarned, 0);
     EXPECT_EQ(Points(), 0);
     EXPECT_EQ(LastLines(), std::vector<std::wstring>{L"Moved"});
     EXPECT_EQ(SoundCount("SOUND_H_PATIENT_MOVED"), 1);
@@ -152,9 +152,9 @@ TEST_F(RewardsTest, WithoutThePointEffectTemplateCountersPointsAndSoundsStillCha
     session->OnPatientMoved(PlaceInRoom("PatientMan", 0, EPatientState::Waiting));
     session->AwardFlowersPoints(1, 200.0f, 300.0f);
     EXPECT_TRUE(session->GetPointEffects().empty());
-    EXPECT_EQ(session->GetPatientsHealed(), 1);
-    EXPECT_EQ(session->GetHeartsEarned(), 4);
-    EXPECT_EQ(session->GetPatientsMoved(), 1);
+    EXPECT_EQ(session->GetStageCounters().mPatientsHealed, 1);
+    EXPECT_EQ(session->GetStageCounters().mHeartsEarned, 4);
+    EXPECT_EQ(session->GetStageCounters().mPatientsMoved, 1);
     EXPECT_EQ(Points(), 340);
     EXPECT_EQ(SoundCount("SOUND_H_PATIENT_MOVED"), 1);
 }

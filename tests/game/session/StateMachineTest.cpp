@@ -122,6 +122,10 @@ TEST_F(StateMachineTest, TheStageEndLogsAndReturnsToTheMainMenuOverTheUncoveredS
         EXPECT_EQ(Count(" END STAGE Level: 1, Stage: 1"), 1);
 
         for (int i = 0; i < 6; ++i) session->Update(0.1f);
+        // The summary opened over the game screen (and the briefing the
+        // test left open); the player leaves them.
+        EXPECT_EQ(menus->GetTopEntry()->mId, EMenuId::ID_SUMMARY);
+        while (menus->GetTopEntry()->mDialog) menus->ShowDialog(EMenuId::ID_BACK);
         screen->SetInactive(true);
         session->Update(0.1f);
         EXPECT_EQ(menus->GetTopEntry()->mId, EModuleScreen::ID_CURAVEL_GAME);

@@ -55,6 +55,10 @@ public:
     std::shared_ptr<IGame> GetGame() const override { return game.lock(); }
     void SetGame(const std::shared_ptr<IGame>& running) override { game = running; }
     bool GetGameStarted() const override { return gameStarted; }
+    void SetGameStarted(bool started) override { gameStarted = started; }
+    void SetCurrentLevel(int value) override { level = value; }
+    void SetCurrentStage(int value) override { stage = value; }
+    std::string GetPostCutsceneFile() override { return postCutsceneFile; }
 
     bool endless = false;
     int level = 1;
@@ -72,6 +76,7 @@ public:
     std::vector<std::string> sounds;
     std::weak_ptr<IGame> game;
     bool gameStarted = false;
+    std::string postCutsceneFile;
 };
 
 // A user data folder, the framework's store with its settings loaded, the
