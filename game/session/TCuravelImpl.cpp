@@ -251,18 +251,9 @@ void TCuravelImpl::OnPatientHealed(const std::shared_ptr<TCuravelPatient>&) {}
 
 void TCuravelImpl::OnPatientMoved(const std::shared_ptr<TCuravelPatient>&) {}
 
-void TCuravelImpl::OnMouseMove(int, int) {}
-
-void TCuravelImpl::OnMouseDown(int, int, int) {}
-
-void TCuravelImpl::OnMouseUp(int, int, int) {}
-
 void TCuravelImpl::OnControlClick(const ControlPtr& control) {
     if (control && control->mName == "RetryButton") Restart();
 }
-
-void TCuravelImpl::QueueActionForClip(const std::string&, const ControlPtr&,
-                                      const std::shared_ptr<Engine::Vector2>&) {}
 
 void TCuravelImpl::UpdateHud() {}
 
@@ -270,6 +261,3 @@ void TCuravelImpl::ShowBriefing() {}
 
 void TCuravelImpl::ShowSummary() {}
 
-void TCuravelImpl::CancelAllActions() {
-    mActions.clear();
-}
