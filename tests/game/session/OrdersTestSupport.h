@@ -287,6 +287,13 @@ protected:
     int Sounds(const std::string& name) const {
         return static_cast<int>(std::count(app_->sounds.begin(), app_->sounds.end(), name));
     }
+    int Count(const std::string& text) const {
+        const std::string log = GameplayLog();
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : session->GetActions()) names.push_back(entry->mName);
