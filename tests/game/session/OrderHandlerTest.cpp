@@ -11,6 +11,7 @@
 #include "foundation/Strings.h"
 #include "game/characters/TCuravelPet.h"
 #include "game/world/TCuravelAirConditioner.h"
+#include "game/world/TCuravelDepartment.h"
 #include "game/world/TPointEffect.h"
 
 namespace OrdersTest {
@@ -30,7 +31,7 @@ protected:
             const Engine::Vector2 at = clip->GetWorldPositionV();
             std::string text = std::to_string(static_cast<int>(at.x)) + "," +
                                std::to_string(static_cast<int>(at.y)) + ":";
-            for (const char* name : {"Line00.Text", "Line01.Text"}) {
+            for (const char* name : {"Line00.Text", "Line01.Text", "Line02.Text", "Line03.Text"}) {
                 const auto line =
                     Engine::GetClipContentAs<Engine::TRenderableString>(clip->FindChild(name));
                 if (!line) continue;
@@ -169,6 +170,48 @@ TEST_F(OrderHandlerTest, MoppingAWetRoomWithoutAPatientGivesTenPoints) {
     session->OnRoomAction(Room(1));
     EXPECT_EQ(Refusals(), 1);
     EXPECT_EQ(nurse->CountItemsOfType(Bucket), 1);
+}
+
+TEST_F(OrderHandlerTest, ADepartmentWithItsComboAddsItsPointsToDeliveriesAndMopping) {
+    struct Case {
+        const char* name;
+        bool combo;
+        bool mop;
+        int points;
+        const char* effect;
+    };
+    // Room 02 at (420, 300), its overlay at (470, 280); the chart is worth
+    // 15, the mop request 25. The combo's line shows the slot count.
+    const Case cases[] = {
+        {"chart, combo", true, false, 315, "470,280: +15  x 1 +300  x 2"},
+        {"chart, no combo", false, false, 15, "470,280: +15  x 1"},
+        {"mop request, combo", true, true, 325, "470,280: +300  x 2 +25  x 1"},
+        {"mop request, no combo", false, true, 25, "470,280: +25  x 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenInPlay();
+        ASSERT_EQ(session->GetDepartments().size(), 1u);
+        const auto department = session->GetDepartments().front();
+        const auto patient = SeatedPatient(2, "Patient02");
+        department->SetRoomPatient(2, patient);
+        if (c.combo) department->SetRoomPatient(5, SeatedPatient(5, "Patient05"));
+        ASSERT_EQ(department->IsActive(), c.combo);
+        EXPECT_EQ(session->GetDepartmentBonus(patient), c.combo ? 300 : 0);
+        EXPECT_EQ(session->GetDepartmentSlotCount(patient), c.combo ? 2 : 1);
+        const auto request = Ask(patient, c.mop ? Bucket : Chart);
+        if (c.mop) Room(2)->StartWaterSplash();
+        Carry({c.mop ? Bucket : Chart});
+        session->OnRoomAction(Room(2));
+        EXPECT_EQ(request->GetState(), ERequestState::Finished);
+        EXPECT_EQ(nurse->GetPoints(), c.points);
+        EXPECT_EQ(Effects(), Strings{c.effect});
+        Close();
+    }
+    // Without a patient there is no department.
+    OpenInPlay();
+    EXPECT_EQ(session->GetDepartmentBonus(nullptr), 0);
+    EXPECT_EQ(session->GetDepartmentSlotCount(nullptr), 1);
 }
 
 TEST_F(OrderHandlerTest, PillsGiveOneHeartOncePerPatient) {
