@@ -414,8 +414,14 @@ private:
     // The pills case of a room, or the no-more-pills case with its refusal;
     // false when neither applies.
     bool GivePills(const std::shared_ptr<TCuravelPatient>& patient);
-    // Joins a laundry or mop delivery to its chain; raises the best combo.
+    // Joins a delivery to its chain of that kind; mopping raises the best
+    // combo.
     void CountChain(int kind, bool raiseBest);
+    // A point effect on the room's overlay layer; empty without one.
+    std::shared_ptr<TPointEffect> CreateRoomEffect(const std::shared_ptr<TCuravelRoom>& room);
+    // Clean, the bucket used, the mop chain counted, the splash gone; the
+    // room's point effect.
+    std::shared_ptr<TPointEffect> MopRoom(const std::shared_ptr<TCuravelRoom>& room);
     std::shared_ptr<TCuravelPatient> PickHoverPatient(int x, int y);
     void PutBackDragged(bool onMove);
     void SetFreeRoomDoors(bool open, const std::shared_ptr<TCuravelRoom>& except);

@@ -77,6 +77,20 @@ bool TCuravelImpl::GivePills(const std::shared_ptr<TCuravelPatient>& patient) {
     return true;
 }
 
+std::shared_ptr<TPointEffect> TCuravelImpl::CreateRoomEffect(
+    const std::shared_ptr<TCuravelRoom>& room) {
+    const ClipPtr overlay = room->GetOverlayLayer();
+    return overlay ? CreatePointEffectAt(overlay->GetWorldPositionV()) : nullptr;
+}
+
+std::shared_ptr<TPointEffect> TCuravelImpl::MopRoom(const std::shared_ptr<TCuravelRoom>& room) {
+    PlayOnce(mNurse, EAction::Clean);
+    mNurse->UseItem(Bucket);
+    CountChain(Bucket, true);
+    room->RemoveWaterSplash();
+    return CreateRoomEffect(room);
+}
+
 void TCuravelImpl::OnRoomAction(const std::shared_ptr<TCuravelRoom>& room) {
     AdvanceTutorialStep();
     if (!room || !mNurse) return;
@@ -89,11 +103,6 @@ void TCuravelImpl::OnRoomAction(const std::shared_ptr<TCuravelRoom>& room) {
     const ClipPtr patientClip = patient ? patient->GetClip() : nullptr;
     const std::shared_ptr<TRequest> request =
         GetActiveRequest(patientClip ? patientClip->GetName() : std::string());
-    const ClipPtr overlay = room->GetOverlayLayer();
-    // Point effects stand on the room's overlay layer; none without one.
-    const auto roomEffect = [this, &overlay] {
-        return overlay ? CreatePointEffectAt(overlay->GetWorldPositionV()) : nullptr;
-    };
 
     if (!request) {
         if (GivePills(patient)) return;
@@ -101,11 +110,7 @@ void TCuravelImpl::OnRoomAction(const std::shared_ptr<TCuravelRoom>& room) {
             ClearActions();
             return;
         }
-        PlayOnce(mNurse, EAction::Clean);
-        mNurse->UseItem(Bucket);
-        CountChain(Bucket, true);
-        room->RemoveWaterSplash();
-        const auto effect = roomEffect();
+        const auto effect = MopRoom(room);
         mNurse->AddPoints(kMopPoints + GetDepartmentBonus(patient));
         if (effect) effect->AddMultiplierLine(kMopPoints, mChainCount, MopLine, kOrange);
         return;
@@ -146,13 +151,9 @@ void TCuravelImpl::OnRoomAction(const std::shared_ptr<TCuravelRoom>& room) {
             ClearActions();
             return;
         }
-        PlayOnce(mNurse, EAction::Clean);
-        mNurse->UseItem(Bucket);
-        CountChain(Bucket, true);
-        room->RemoveWaterSplash();
+        const auto effect = MopRoom(room);
         const int slots = GetDepartmentSlotCount(patient);
         const int points = item->GetPoints() * mChainCount;
-        const auto effect = roomEffect();
         const int bonus = GetDepartmentBonus(patient);
         mNurse->AddPoints(points + bonus);
         if (effect && bonus > 0) effect->AddMultiplierLine(bonus, slots, MatchingLine, kWhite);
@@ -170,7 +171,7 @@ void TCuravelImpl::OnRoomAction(const std::shared_ptr<TCuravelRoom>& room) {
         const int slots = GetDepartmentSlotCount(patient);
         const int points = item->GetPoints() * mChainCount;
         mNurse->UseItem(kind);
-        const auto effect = roomEffect();
+        const auto effect = CreateRoomEffect(room);
         const int bonus = GetDepartmentBonus(patient);
         mNurse->AddPoints(points + bonus);
         if (effect) {

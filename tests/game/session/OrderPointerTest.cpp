@@ -75,7 +75,9 @@ TEST_F(OrderPointerTest, ReleasesOrderTheNurseKeepHoldingOrDropOnARoom) {
         EXPECT_EQ(session->GetDraggedPatient() == patient, c.held);
         const auto room = patient->GetRoom();
         EXPECT_EQ(room ? room->GetRoomNumber() : 0, c.room);
-        if (c.room != 0) EXPECT_EQ(Room(c.room)->GetOccupant(), patient);
+        if (c.room != 0) {
+            EXPECT_EQ(Room(c.room)->GetOccupant(), patient);
+        }
         if (!c.held) {
             EXPECT_EQ(patient->GetClip()->GetParent(), parent);
             EXPECT_FALSE(patient->IsDragged());

@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "SessionTestSupport.h"
+#include "PlayTestSupport.h"
 #include "app/InputManager.h"
 #include "app/win32/WinZoomManager.h"
 #include "game/characters/TCuravelIntruder.h"
@@ -25,20 +23,15 @@
 #include "game/shell/TButtonEx.h"
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuControl.h"
+#include "game/support/SoftwareImages.h"
 #include "game/world/TCuravelRequest.h"
 #include "game/world/TCuravelRoom.h"
 #include "game/world/TReception.h"
-#include "graphics/FontTestSupport.h"
-#include "renderer_dx9/RendererFixture.h"
-#include "resources/ResourceManager.h"
-#include "resources/ResourceManagerFactory.h"
-#include "resources/ResourceTestSupport.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TGraphNode.h"
 #include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
-#include "support/TempFolder.h"
 
 namespace OrdersTest {
 
@@ -77,37 +70,29 @@ private:
     System* mPrevious;
 };
 
-class OrdersFixture : public SessionTest::SessionFixture {
+class OrdersFixture : public SessionTest::PlayFixture {
 protected:
     void SetUp() override {
-        SessionFixture::SetUp();
+        PlayFixture::SetUp();
         if (HasFatalFailure()) return;
-        SoftD3D::ResetHooks();
-        Engine::RegisterDirect3D9Module();
-        Engine::SetGameSize(1024, 768);
-        renderer = std::dynamic_pointer_cast<Engine::D3D9Renderer>(Engine::CreateD3D9Renderer());
-        ASSERT_NE(renderer, nullptr);
-        Engine::SetCurrentRenderer(renderer);
-        Engine::OsWinData window(D3D9RendererTest::FakeWindow());
-        ASSERT_TRUE(renderer->CreateDevice(&window, 64, 64));
-        LoadResources();
-        if (HasFatalFailure()) return;
+        images = std::make_unique<GameTest::SoftwareImages>(
+            pak,
+            std::vector<GameTest::SoftwareImages::Image>{
+                {"IMAGE_BADGE", kBadgeWidth, kBadgeHeight},
+                {"IMAGE_FIGURE", kFigureWidth, kFigureHeight}},
+            L"0123456789 +x");
+        if (HasFailure()) return;
         input->Initialise(input, true, false, false, false);
         application = std::shared_ptr<Engine::IApplication>(std::shared_ptr<void>(), &screens);
-        locator = std::make_unique<OrdersLocator>(music, resources, input, zoom, application);
+        locator = std::make_unique<OrdersLocator>(music, images->resources, input, zoom, application);
         SetWindow(1024, 768);
         level = SessionTest::ReadFixture("OrdersLevel.xml");
     }
 
     void TearDown() override {
-        SessionFixture::TearDown();
+        PlayFixture::TearDown();
         locator.reset();
-        resources.reset();
-        if (renderer) renderer->DestroyDevice();
-        Engine::SetCurrentRenderer(nullptr);
-        renderer.reset();
-        Engine::FreeDirect3DLibrary();
-        SoftD3D::ResetHooks();
+        images.reset();
     }
 
     // The window's size in pixels; the game is letterboxed into it.
@@ -163,15 +148,6 @@ protected:
         const auto control = screen->GetControl(name);
         ASSERT_TRUE(control && control->mWidget) << name;
         control->mWidget->OnPointerDown(0, 0, 0, 1);
-    }
-
-    // Leaves the game screen, which releases the session, for the next case.
-    void Close() {
-        menus->SwitchTo(EMenuId::ID_MAIN);
-        Frame();
-        session.reset();
-        screen.reset();
-        nurse.reset();
     }
 
     // Frames of the session alone.
@@ -287,21 +263,13 @@ protected:
     int Sounds(const std::string& name) const {
         return static_cast<int>(std::count(app_->sounds.begin(), app_->sounds.end(), name));
     }
-    int Count(const std::string& text) const {
-        const std::string log = GameplayLog();
-        int count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : session->GetActions()) names.push_back(entry->mName);
         return names;
     }
 
-    std::shared_ptr<Engine::D3D9Renderer> renderer;
-    std::shared_ptr<Engine::ResourceManager> resources;
+    std::unique_ptr<GameTest::SoftwareImages> images;
     std::shared_ptr<Engine::InputManager> input = std::make_shared<Engine::InputManager>();
     std::shared_ptr<Engine::WinZoomManager> zoom = std::make_shared<Engine::WinZoomManager>();
     std::shared_ptr<Engine::IApplication> application;
@@ -311,55 +279,6 @@ protected:
     float scale = 1.0f;
     float left = 0.0f;
     float top = 0.0f;
-
-private:
-    void LoadResources() {
-        resources = std::make_shared<Engine::ResourceManager>();
-        Engine::InstallFontImageSource(resources);
-        const struct {
-            const char* id;
-            int width, height;
-        } images[] = {{"IMAGE_BADGE", kBadgeWidth, kBadgeHeight},
-                      {"IMAGE_FIGURE", kFigureWidth, kFigureHeight}};
-        std::string manifest = "<ResourceManifest><Resources id=\"Orders\">";
-        for (const auto& image : images) {
-            const std::string name = std::string("gfx/") + image.id;
-            mFolder.Touch(name + ".tga");
-            ResourceTest::WriteTga(mFolder.File(name + ".tga"), image.width, image.height,
-                                   ResourceTest::Solid(image.width, image.height, 0xFFFFFFFFu));
-            Serve(name + ".tga");
-            manifest += std::string("<Image id=\"") + image.id + "\" path=\"" + mFolder.File(name) +
-                        "\"/>";
-        }
-        mFolder.Touch("font/_glyphs.tga");
-        ResourceTest::WriteTga(mFolder.File("font/_glyphs.tga"), 64, 16,
-                               ResourceTest::Solid(64, 16, 0xFFFFFFFFu));
-        Serve("font/_glyphs.tga");
-        Engine::Testing::DescriptorLayout font;
-        font.image = "glyphs.tga";
-        for (wchar_t c : std::wstring(L"0123456789 +x"))
-            font.glyphs.push_back({c, 8, 0, 0, 6, 10, 0, -10});
-        mFolder.Write("font/test.txt", Engine::Testing::Descriptor(font));
-        Serve("font/test.txt");
-        manifest += "<Font id=\"FONT_DEFAULT\" path=\"" + mFolder.File("font/test.txt") + "\"/>";
-        manifest += "</Resources></ResourceManifest>";
-        mFolder.Write("manifest.xml", manifest);
-        Serve("manifest.xml");
-        ASSERT_TRUE(resources->ParseManifest(mFolder.File("manifest.xml")))
-            << resources->GetLastError();
-        resources->StartLoadGroup("Orders");
-        while (resources->LoadNextResource()) {
-        }
-        ASSERT_FALSE(resources->IsLoadFailed()) << resources->GetLastError();
-    }
-
-    void Serve(const std::string& name) {
-        std::ifstream in(mFolder.File(name), std::ios::binary);
-        pak.AddFile(mFolder.File(name), std::string(std::istreambuf_iterator<char>(in),
-                                                    std::istreambuf_iterator<char>()));
-    }
-
-    TestSupport::TempFolder mFolder;
 };
 
 }  // namespace OrdersTest
