@@ -238,19 +238,6 @@ int TCuravelImpl::GetScore() {
     return (mNurse ? mNurse->GetPoints() : 0) + mBankedPoints;
 }
 
-void TCuravelImpl::OnMouseMove(int, int) {}
-
-void TCuravelImpl::OnMouseDown(int, int, int) {}
-
-void TCuravelImpl::OnMouseUp(int, int, int) {}
-
 void TCuravelImpl::OnControlClick(const ControlPtr& control) {
     if (control && control->mName == "RetryButton") Restart();
-}
-
-void TCuravelImpl::QueueActionForClip(const std::string&, const ControlPtr&,
-                                      const std::shared_ptr<Engine::Vector2>&) {}
-
-void TCuravelImpl::CancelAllActions() {
-    mActions.clear();
 }

@@ -22,6 +22,7 @@
 namespace Engine {
 class Clip;
 class Scene;
+struct TGraphNode;
 }  // namespace Engine
 
 class IGameApplication;
@@ -31,6 +32,8 @@ class TCuravelConfig;
 class TCustomer;
 class TCuravelDepartment;
 class TCuravelHelicopter;
+class TCuravelIntruder;
+class TCuravelPet;
 class TCuravelNurse;
 class TGameBase;
 class TGameProfile;
@@ -246,6 +249,55 @@ public:
         mDraggedPatient = patient;
     }
 
+    // The nurse's orders: queue and badges (TCuravelImplActions.cpp), click
+    // mapping (TCuravelImplOrders.cpp), pointer (TCuravelImplPointer.cpp)
+    // and the jobs done on arrival (TCuravelImplHandlers*.cpp).
+    void RefreshActionBadges();
+    // Flips the entry whose badge is under the input manager's pointer.
+    bool ToggleBadgeAtPointer();
+    // Removes the front entry and its badge; runs the action unless the
+    // entry was cancelled.
+    void CompleteFrontAction(std::function<void()> action);
+    // The nurse's refusal: Deny, the sound, every entry cancelled, the stop
+    // flag raised.
+    void ClearActions();
+    // Step 19 of the Play update: drops a cancelled front entry or starts it.
+    void StartNextAction();
+    // Queues prefix + "At" + node name + suffix with a badge above `who`.
+    void QueueActionAtNode(const std::string& prefix, const std::string& suffix,
+                           const std::shared_ptr<TCharacter>& who,
+                           const std::shared_ptr<Engine::TGraphNode>& node);
+    const std::deque<std::shared_ptr<TQueuedAction>>& GetActions() const { return mActions; }
+    void OnPharmacyAction();
+    void OnSyringeAction();
+    void OnClothesAction();
+    void OnChartAction();
+    void OnFlowerBasketAction();
+    void OnPillsAction();
+    void OnFirstAidKitAction();
+    void OnMopAction();
+    void OnIceCreamAction();
+    void OnAirConditionerAction();
+    void OnTrashAction();
+    void OnLaundryAction();
+    void OnRoomAction(const std::shared_ptr<TCuravelRoom>& room);
+    void UseFirstAidKitOnPatient(const std::shared_ptr<TCuravelPatient>& patient);
+    void SendPatientToPendingRoom(const std::shared_ptr<TCuravelPatient>& patient);
+    // The patient's department's points while its combo holds, else 0.
+    int GetDepartmentBonus(const std::shared_ptr<TCuravelPatient>& patient);
+    // The same department's slot count, else 1.
+    int GetDepartmentSlotCount(const std::shared_ptr<TCuravelPatient>& patient);
+    int GetChainKind() const { return mChainKind; }
+    int GetChainCount() const { return mChainCount; }
+    int GetBestCombo() const { return mBestCombo; }
+    // Puts a patient among those present (the arrivals' entry).
+    void AddPresentPatient(const std::shared_ptr<TCuravelPatient>& patient);
+    const std::vector<std::shared_ptr<TCuravelIntruder>>& GetIntruders() const {
+        return mIntruders;
+    }
+    const std::vector<std::shared_ptr<TCuravelPet>>& GetPets() const { return mPets; }
+    std::shared_ptr<TCuravelPatient> GetDraggedPatient() const { return mDraggedPatient.lock(); }
+
     // What the build made, for the screen and the tests.
     std::shared_ptr<TCuravelNurse> GetCuravelNurse() const { return mNurse; }
     std::shared_ptr<TCuravelConfig> GetCuravelConfig() const { return mConfig; }
@@ -403,4 +455,43 @@ private:
     // Patients created in the stage: they number the patients' clips, so
     // no two live patients share a name in endless play.
     int mPatientsCreated = 0;
+
+    // The nurse's orders and the pointer.
+    bool IsTutorialActive() const;
+    // The supply handlers: the tutorial step, then a pick-up or a refusal.
+    void TakeSupply(int kind);
+    // The tutorial step of every handler but the first-aid kit's.
+    void AdvanceTutorialStep();
+    // The pills case of a room, or the no-more-pills case with its refusal;
+    // false when neither applies.
+    bool GivePills(const std::shared_ptr<TCuravelPatient>& patient);
+    // Joins a delivery to its chain of that kind; mopping raises the best
+    // combo.
+    void CountChain(int kind, bool raiseBest);
+    // A point effect on the room's overlay layer; empty without one.
+    std::shared_ptr<TPointEffect> CreateRoomEffect(const std::shared_ptr<TCuravelRoom>& room);
+    // Clean, the bucket used, the mop chain counted, the splash gone; the
+    // room's point effect.
+    std::shared_ptr<TPointEffect> MopRoom(const std::shared_ptr<TCuravelRoom>& room);
+    std::shared_ptr<TCuravelPatient> PickHoverPatient(int x, int y);
+    void PutBackDragged(bool onMove);
+    void SetFreeRoomDoors(bool open, const std::shared_ptr<TCuravelRoom>& except);
+    std::shared_ptr<TCuravelRoom> FindDropRoom(int x, int y);
+    void SetDragCapture(bool capture);
+    // The start of the front entry: the walk, or the entry dropped when no
+    // path reaches the node.
+    void WalkToFrontAction(const std::shared_ptr<Engine::TGraphNode>& node,
+                           const std::function<void()>& action);
+    // Every entry cancelled and removed, without the Deny and its sound.
+    void DropAllActions();
+    std::vector<std::shared_ptr<TCuravelIntruder>> mIntruders;
+    std::vector<std::shared_ptr<TCuravelPet>> mPets;
+    std::shared_ptr<TCuravelIntruder> mPickedIntruder;
+    std::shared_ptr<TCuravelPatient> mPickedRunner;
+    Engine::Vector2 mDragHome;
+    Engine::Vector2 mGrabOffset;
+    ClipPtr mDragOrigin;
+    // Appended to the badge template's name; only grows, so every live
+    // badge has its own.
+    int mBadgeSerial = 0;
 };

@@ -6,7 +6,9 @@
 #include "foundation/ParameterStrings.h"
 #include "foundation/Strings.h"
 #include "game/characters/TCuravelDoctor.h"
+#include "game/characters/TCuravelIntruder.h"
 #include "game/characters/TCuravelNurse.h"
+#include "game/characters/TCuravelPet.h"
 #include "game/characters/TCuravelParamedic.h"
 #include "game/characters/TCuravelVisitor.h"
 #include "game/characters/TPatience.h"
@@ -205,8 +207,11 @@ void TCuravelImpl::BuildCharacters(const ClipPtr& characters) {
             if (auto doctor = TCuravelDoctor::Create(self, child)) mDoctors.push_back(doctor);
         } else if (StartsWith(name, "Visitor")) {
             if (auto visitor = TCuravelVisitor::Create(self, child)) mVisitors.push_back(visitor);
+        } else if (StartsWith(name, "Intruder")) {
+            if (auto intruder = TCuravelIntruder::Create(self, child)) mIntruders.push_back(intruder);
+        } else if (StartsWith(name, "Pet")) {
+            if (auto pet = TCuravelPet::Create(self, child)) mPets.push_back(pet);
         }
-        // "Intruder" and "Pet" children join with their characters' classes.
     }
 }
 

@@ -8,7 +8,9 @@
 #include "app/System.h"
 #include "app/WidgetManager.h"
 #include "foundation/ParameterStrings.h"
+#include "game/characters/TCuravelIntruder.h"
 #include "game/characters/TCuravelNurse.h"
+#include "game/characters/TCuravelPet.h"
 #include "game/characters/TCuravelPatient.h"
 #include "game/characters/TCuravelVisitor.h"
 #include "game/characters/TPatience.h"
@@ -95,7 +97,7 @@ void TCuravelImpl::OnPlayUpdate(float dt) {
     UpdateRequests(dt);
     UpdateStaffAndDevices(dt);
     UpdatePatients(dt);
-    // The nurse's next queued action starts here.
+    StartNextAction();
     CheckStageEnd();
     SortCharacters();
     UpdatePointEffects(dt);
@@ -147,6 +149,10 @@ void TCuravelImpl::UpdateStaffAndDevices(float dt) {
     DispatchStaffTasks(dt);
     for (const auto& visitor : mVisitors)
         if (visitor) visitor->Update(dt);
+    for (const auto& intruder : mIntruders)
+        if (intruder) intruder->Update(dt);
+    for (const auto& pet : mPets)
+        if (pet) pet->Update(dt);
     for (const auto& elevator : mElevators)
         if (elevator) elevator->Update(dt);
     for (const auto& entry : mRooms)

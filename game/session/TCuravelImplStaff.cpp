@@ -9,6 +9,8 @@
 #include "game/characters/TCuravelPatient.h"
 #include "game/characters/TCuravelVisitor.h"
 #include "game/config/TCuravelConfig.h"
+#include "game/characters/TCuravelIntruder.h"
+#include "game/characters/TCuravelPet.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TTutorial.h"
@@ -111,6 +113,10 @@ void TCuravelImpl::ReleaseCharacters() {
         if (doctor) doctor->StopAndDetach();
     for (const auto& visitor : mVisitors)
         if (visitor) visitor->StopAndDetach();
+    for (const auto& intruder : mIntruders)
+        if (intruder) intruder->StopAndDetach();
+    for (const auto& pet : mPets)
+        if (pet) pet->StopAndDetach();
 }
 
 void TCuravelImpl::Reset() {
@@ -134,6 +140,10 @@ void TCuravelImpl::Reset() {
     mParamedics.clear();
     mPatients.clear();
     mVisitors.clear();
+    mIntruders.clear();
+    mPets.clear();
+    mPickedIntruder.reset();
+    mPickedRunner.reset();
     mDoctors.clear();
     mReceptions.clear();
     mDepartments.clear();

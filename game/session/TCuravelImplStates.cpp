@@ -143,7 +143,7 @@ void TCuravelImpl::OnShopEnter(int) {
         mNurse->Update(0.0f);
     }
     // The nurse's queued actions are dropped without the Deny and its sound.
-    CancelAllActions();
+    DropAllActions();
     // Banked only where the profile keeps them too; without a profile the
     // points stay on the nurse's counter.
     const int points = mNurse ? mNurse->GetPoints() : 0;

@@ -6,8 +6,6 @@
 // so entry sizes and tooltip sizes come from images.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +21,11 @@
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TTutorial.h"
-#include "graphics/FontTestSupport.h"
-#include "renderer_dx9/RendererFixture.h"
-#include "resources/ResourceManager.h"
-#include "resources/ResourceManagerFactory.h"
-#include "resources/ResourceTestSupport.h"
+#include "game/support/SoftwareImages.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TImageExRenderable.h"
 #include "scene/TRenderableString.h"
-#include "support/TempFolder.h"
 
 namespace ShopTest {
 
@@ -62,12 +55,6 @@ private:
     System* mPrevious;
 };
 
-// The bytes of the file at that path.
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The text between the first `open` and the following `close`.
 inline std::string Between(const std::string& text, const std::string& open,
                            const std::string& close) {
@@ -83,18 +70,16 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         if (HasFatalFailure()) return;
-        SoftD3D::ResetHooks();
-        Engine::RegisterDirect3D9Module();
-        Engine::SetGameSize(1024, 768);
-        renderer = std::dynamic_pointer_cast<Engine::D3D9Renderer>(Engine::CreateD3D9Renderer());
-        ASSERT_NE(renderer, nullptr);
-        Engine::SetCurrentRenderer(renderer);
-        Engine::OsWinData window(D3D9RendererTest::FakeWindow());
-        ASSERT_TRUE(renderer->CreateDevice(&window, 64, 64));
-        LoadResources();
-        if (HasFatalFailure()) return;
+        images = std::make_unique<GameTest::SoftwareImages>(
+            pak,
+            std::vector<GameTest::SoftwareImages::Image>{{"IMAGE_ENTRY", kEntryWidth, kEntryHeight},
+                                                         {"IMAGE_ENTRY_CHECK", kEntryWidth, kEntryHeight},
+                                                         {"IMAGE_BUTTON", 30, 20},
+                                                         {"IMAGE_TIP", kTipWidth, kTipHeight}},
+            L"0123456789 ()/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_");
+        if (HasFailure()) return;
         input->Initialise(input, true, false, false, true);
-        shopLocator = std::make_unique<ShopLocator>(music, resources, input);
+        shopLocator = std::make_unique<ShopLocator>(music, images->resources, input);
         RegisterMenuScreens();
 
         // The shop's upgrades take the place of the level's cart upgrade.
@@ -116,12 +101,7 @@ protected:
         dialog.reset();
         SessionFixture::TearDown();
         shopLocator.reset();
-        resources.reset();
-        if (renderer) renderer->DestroyDevice();
-        Engine::SetCurrentRenderer(nullptr);
-        renderer.reset();
-        Engine::FreeDirect3DLibrary();
-        SoftD3D::ResetHooks();
+        images.reset();
     }
 
     std::shared_ptr<TGameProfile> Profile() const {
@@ -229,62 +209,12 @@ protected:
         dialog->TickTimed(0.0f);
     }
 
-    std::shared_ptr<Engine::D3D9Renderer> renderer;
-    std::shared_ptr<Engine::ResourceManager> resources;
+    std::unique_ptr<GameTest::SoftwareImages> images;
     std::shared_ptr<Engine::InputManager> input = std::make_shared<Engine::InputManager>();
     std::unique_ptr<ShopLocator> shopLocator;
     std::string dialogScene;
     std::shared_ptr<TMenuUpgradeDialog> dialog;
 
-private:
-    void LoadResources() {
-        resources = std::make_shared<Engine::ResourceManager>();
-        Engine::InstallFontImageSource(resources);
-        const struct {
-            const char* id;
-            int width, height;
-        } images[] = {{"IMAGE_ENTRY", kEntryWidth, kEntryHeight},
-                      {"IMAGE_ENTRY_CHECK", kEntryWidth, kEntryHeight},
-                      {"IMAGE_BUTTON", 30, 20},
-                      {"IMAGE_TIP", kTipWidth, kTipHeight}};
-        std::string manifest = "<ResourceManifest><Resources id=\"Shop\">";
-        for (const auto& image : images) {
-            const std::string name = std::string("gfx/") + image.id;
-            mFolder.Touch(name + ".tga");
-            ResourceTest::WriteTga(mFolder.File(name + ".tga"), image.width, image.height,
-                                   ResourceTest::Solid(image.width, image.height, 0xFFFFFFFFu));
-            Serve(name + ".tga");
-            manifest += std::string("<Image id=\"") + image.id + "\" path=\"" + mFolder.File(name) +
-                        "\"/>";
-        }
-        mFolder.Touch("font/_glyphs.tga");
-        ResourceTest::WriteTga(mFolder.File("font/_glyphs.tga"), 64, 16,
-                               ResourceTest::Solid(64, 16, 0xFFFFFFFFu));
-        Serve("font/_glyphs.tga");
-        Engine::Testing::DescriptorLayout font;
-        font.image = "glyphs.tga";
-        for (wchar_t c : std::wstring(L"0123456789 ()/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"))
-            font.glyphs.push_back({c, 8, 0, 0, 6, 10, 0, -10});
-        mFolder.Write("font/test.txt", Engine::Testing::Descriptor(font));
-        Serve("font/test.txt");
-        manifest += "<Font id=\"FONT_DEFAULT\" path=\"" + mFolder.File("font/test.txt") + "\"/>";
-        manifest += "</Resources></ResourceManifest>";
-        mFolder.Write("manifest.xml", manifest);
-        Serve("manifest.xml");
-        ASSERT_TRUE(resources->ParseManifest(mFolder.File("manifest.xml")))
-            << resources->GetLastError();
-        resources->StartLoadGroup("Shop");
-        while (resources->LoadNextResource()) {
-        }
-        ASSERT_FALSE(resources->IsLoadFailed()) << resources->GetLastError();
-    }
-
-    // The session's pak layer serves only the files it was given.
-    void Serve(const std::string& name) {
-        pak.AddFile(mFolder.File(name), ReadFile(mFolder.File(name)));
-    }
-
-    TestSupport::TempFolder mFolder;
 };
 
 }  // namespace ShopTest
