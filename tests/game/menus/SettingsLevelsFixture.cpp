@@ -10,6 +10,7 @@
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
 #include "game/menus/TMenuSettingsDialog.h"
+#include "game/shell/ShellTestSupport.h"
 #include "game/shell/CaraduneModule.h"
 #include "game/shell/GameModules.h"
 #include "game/shell/GameScreenFactories.h"
@@ -70,6 +71,7 @@ MenusFixture::~MenusFixture() = default;
 
 void MenusFixture::SetUp() {
     ContentSceneFixture::SetUp();
+    ShellTest::ForgetGameScreenFactories();
     ASSERT_TRUE(RegisterGameDescriptor());
     ASSERT_NE(SelectGameModule("Caradune"), nullptr);
     mSavedFolder = fs::current_path();

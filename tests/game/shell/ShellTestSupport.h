@@ -11,8 +11,10 @@
 
 #include "app/ScreenManager.h"
 #include "foundation/ProfileTestSupport.h"
+#include "game/shell/GameScreenFactories.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/ProfileClock.h"
+#include "game/shell/TMenuManager.h"
 
 namespace ShellTest {
 
@@ -81,10 +83,21 @@ public:
 
 // A user data folder, the framework's store with its settings loaded, the
 // application and a clock the test turns.
+// Every screen factory of the module table forgotten, so a test starts with
+// the plain screens whatever an earlier test of the process registered.
+inline void ForgetGameScreenFactories() {
+    for (int32_t id = EMenuId::ID_MAIN; id <= EMenuId::ID_CONFIRM_RESET_PROFILE_DIALOG; ++id)
+        RegisterGameScreenFactory(id, nullptr);
+    for (int32_t id : {EModuleScreen::ID_CLINIC_GAME, EModuleScreen::ID_CURAVEL_GAME,
+                       EModuleScreen::ID_BUY_DIALOG})
+        RegisterGameScreenFactory(id, nullptr);
+}
+
 class ShellProfileTest : public ProfileTest::ProfileFolderTest {
 protected:
     void SetUp() override {
         ProfileFolderTest::SetUp();
+        ForgetGameScreenFactories();
         manager_->LoadGlobalProfile();
         application_ = std::make_shared<FakeGameApplication>();
         SetProfileClock([this] { return now_; });
