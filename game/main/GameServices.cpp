@@ -4,13 +4,17 @@
 #include "Renderer/Renderer/DirectX8/D3D8Module.h"
 #include "Renderer/Renderer/OpenGl/GlModule.h"
 #include "app/IResourceManager.h"
+#include "app/System.h"
 #include "app/win32/Win32InputManager.h"
 #include "app/win32/WinCursorManager.h"
 #include "app/win32/WinMainLoop.h"
 #include "game/clinic/ClinicScreens.h"
 #include "game/menus/MenuScreens.h"
 #include "game/session/SessionScreens.h"
+#include "game/session/TCuravelImpl.h"
 #include "game/shell/TApplication.h"
+#include "game/shell/TMenuManager.h"
+#include "platform/win32/TestProbes.h"
 #include "music/MusicInterfaceFactory.h"
 #include "resources/ResourceManagerFactory.h"
 #include "resources/sound/DSoundManager.h"
@@ -37,4 +41,21 @@ Engine::ServiceFactories MakeGameServices() {
     factories.renderers.direct3D8 = &Engine::CreateD3D8Renderer;
     factories.renderers.openGl = &Engine::CreateGlRenderer;
     return factories;
+}
+
+void InstallTestStateReader() {
+    Platform::SetTestStateReader([] {
+        const auto application =
+            std::dynamic_pointer_cast<IGameApplication>(Engine::System::GetApplication());
+        if (!application) return std::string();
+        const std::shared_ptr<TMenuManager> menus = application->GetMenuManager();
+        std::string state =
+            "top=" + (menus ? TMenuManager::GetEntryName(menus->GetTopScreenId()) : std::string());
+        const auto session = std::dynamic_pointer_cast<TCuravelImpl>(application->GetGame());
+        state += ";session=" + std::to_string(session ? int(session->GetState()) : 0);
+        if (session)
+            state += ";level=" + std::to_string(application->GetCurrentLevel()) +
+                     ";stage=" + std::to_string(application->GetCurrentStage());
+        return state;
+    });
 }

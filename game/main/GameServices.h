@@ -8,3 +8,7 @@
 // music interface, cursor manager, input manager, main loop and the three
 // renderers' factories.
 Engine::ServiceFactories MakeGameServices();
+
+// Under an end-to-end test, the state read between frames: the top screen,
+// the session's state and its level and stage.
+void InstallTestStateReader();
