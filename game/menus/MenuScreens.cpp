@@ -8,6 +8,8 @@
 #include "game/menus/TMenuConfirmDialog.h"
 #include "game/menus/TMenuCreateProfileDialog.h"
 #include "game/menus/TMenuCredits.h"
+#include "game/menus/TMenuIntro.h"
+#include "game/menus/TMenuLoading.h"
 #include "game/menus/TMenuMain.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
@@ -55,4 +57,6 @@ void RegisterMenuScreens() {
     RegisterGameScreenFactory(EMenuId::ID_REPORT_PROFILE_CORRUPTION_DIALOG,
                               &TMenuReportProfileCorruptionDialog::Create);
     RegisterGameScreenFactory(EMenuId::ID_UPGRADE_DIALOG, &TMenuUpgradeDialog::Create);
+    RegisterGameScreenFactory(EMenuId::ID_INTRO, &TMenuIntro::Create);
+    RegisterGameScreenFactory(EMenuId::ID_LOADING, &TMenuLoading::Create);
 }
