@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/datagen/BitmapFont.h"
+#include "tools/datagen/MenuArt.h"
 #include "tools/datagen/Palette.h"
 #include "tools/datagen/PlaceholderArt.h"
 #include "tools/tonegen/ToneWriter.h"
@@ -88,5 +89,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "datagen: cannot write the font or the music\n");
         return 1;
     }
+    if (!WriteMenuArt(root.string())) return 1;
     return 0;
 }
