@@ -130,7 +130,7 @@ TEST_F(SampleDataTest, ManifestsDeclareAndLoadEveryStartupGroup) {
     ASSERT_NE(nullptr, font);
     EXPECT_GT(font->GetLineHeight(), 0.0f);
     // Lower case is drawn with the capitals: the font is forced upper case.
-    for (wchar_t c : {L'A', L'Z', L'0', L'9', L'.', L'!', L'\'', L' '})
+    for (wchar_t c : {L'A', L'Z', L'0', L'9', L'.', L'!', L'\'', L' ', L'%'})
         EXPECT_TRUE(font->HasGlyph(c)) << char(c);
     EXPECT_EQ(font->MeasureText(L"Exit"), font->MeasureText(L"EXIT"));
 
@@ -286,6 +286,7 @@ const std::map<std::string, std::string> kTargets = {
     {"MenuMain.xml ProfileButton", "dialog=ID_CHOOSE_PROFILE"},
     {"MenuMain.xml ProfileNameButton", "dialog=ID_CHOOSE_PROFILE"},
     {"MenuSettingsDialog.xml CreditsButton", "dialog=ID_CREDITS"},
+    {"MenuChooseProfile.xml BackButton", "next=ID_BACK"},
     {"MenuCreateProfileDialog.xml CancelButton", "next=ID_BACK"},
     {"MenuBuyDialog.xml CancelButton", "next=ID_BACK"},
     {"MenuBuyDialog.xml Upgrade1Button", "next=ID_BACK"},
