@@ -249,6 +249,22 @@ bool AppBase::LoadGroupBlocking(const std::string& groupName) {
     return false;
 }
 
+bool AppBase::BeginLoading(int workTotal) {
+    // Set before the loader thread starts, so its first count is measured
+    // against this pass.
+    mLoadingStartCount = mLoadedResourceCount.load();
+    mLoadingTotal = workTotal;
+    return ScreenManager::BeginLoading(workTotal);
+}
+
+float AppBase::GetLoadingFraction() const {
+    const int total = mLoadingTotal.load();
+    if (total <= 0) return 0.0f;
+    const int done = mLoadedResourceCount.load() - mLoadingStartCount.load();
+    if (done <= 0) return 0.0f;
+    return done >= total ? 1.0f : static_cast<float>(done) / static_cast<float>(total);
+}
+
 void AppBase::StartSession() {
     mMainThreadId = std::this_thread::get_id();
     if (mQuit) return;

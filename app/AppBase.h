@@ -190,6 +190,12 @@ public:
     void SetTimeScale(float scale) { mTimeScale = scale; }
     // Resources loaded by LoadGroupBlocking so far; any thread may read it.
     int GetLoadedResourceCount() const { return mLoadedResourceCount.load(); }
+    // Notes the pass's work total (in resources) before the screen manager
+    // makes the loading screen.
+    bool BeginLoading(int workTotal) override;
+    // Resources loaded since the pass began over its work total, at most 1;
+    // 0 without a total.
+    float GetLoadingFraction() const;
     std::shared_ptr<Image> GetBackRenderTarget() const { return mBackRenderTarget; }
     Renderer* GetRendererRaw() const;
     // The screenshot's path in the user data folder.
@@ -256,6 +262,9 @@ private:
     uint32_t mPreviousTick = 0;
     // Incremented by the loader thread per loaded resource.
     std::atomic<int> mLoadedResourceCount{0};
+    // The current pass's total and the counter's reading when it began.
+    std::atomic<int> mLoadingTotal{0};
+    std::atomic<int> mLoadingStartCount{0};
     std::shared_ptr<AppInputListener> mInputListener;
 };
 

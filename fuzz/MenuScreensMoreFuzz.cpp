@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/InputManager.h"
 #include "app/System.h"
 #include "app/WidgetManager.h"
-#include "app/win32/WinZoomManager.h"
 #include "fuzz/FuzzPakInterface.h"
+#include "fuzz/FuzzScreenInput.h"
+#include "fuzz/FuzzScreenLocator.h"
 #include "game/menus/TMenuCredits.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
@@ -27,36 +27,6 @@
 
 namespace {
 
-class MenusLocator : public Engine::System {
-public:
-    MenusLocator() {
-        mResourceManager = std::make_shared<Engine::ResourceManager>();
-        mZoomManager = std::make_shared<Engine::WinZoomManager>();
-        mInputManager = std::make_shared<Engine::InputManager>();
-        mInputManager->Initialise(mInputManager, true, false, false, false);
-        System::SetInstance(this);
-    }
-    void CreatePlatformServices() override {}
-};
-
-void Exercise(TMenuBase& screen, Engine::IZoomManager& zoom) {
-    // Over a copy: a click may remove controls.
-    const TMenuBase::ControlList controls = screen.GetControls();
-    for (const TMenuBase::ControlPtr& control : controls) {
-        const int id = control->mId;
-        zoom.SetPointerWindowPosition(10.0f, 10.0f);
-        screen.OnButtonPress(id, 0, 1);
-        zoom.SetPointerWindowPosition(300.0f, 10.0f);
-        screen.OnButtonDrag(id, 0, 0);
-        screen.OnButtonClick(id, 0);
-        screen.OnButtonPress(id, 0, 1);
-        screen.OnButtonClick(id, 0);
-        screen.OnCheckChanged(control);
-    }
-    screen.OnKeyDown(13);
-    screen.OnKeyDown(27);
-}
-
 void Run(const std::shared_ptr<TMenuBase>& screen, Engine::IZoomManager& zoom) {
     const auto widgets = std::make_shared<Engine::WidgetManager>(nullptr);
     widgets->AttachChild(screen.get());
@@ -66,7 +36,7 @@ void Run(const std::shared_ptr<TMenuBase>& screen, Engine::IZoomManager& zoom) {
         screen->TickTimed(0.05f);
         screen->Render(graphics);
     }
-    Exercise(*screen, zoom);
+    FuzzSupport::ExerciseScreen(*screen, zoom);
     screen->SetInactive(true);
     screen->SetInactive(false);
     screen->TickTimed(0.05f);
@@ -76,7 +46,7 @@ void Run(const std::shared_ptr<TMenuBase>& screen, Engine::IZoomManager& zoom) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MenusLocator locator;
+    static FuzzSupport::FuzzScreenLocator locator;
     static const bool module = RegisterGameDescriptor() && SelectGameModule("Caradune");
     if (!module) return 0;
     FuzzSupport::FuzzPakInterface pak;

@@ -11,6 +11,8 @@
 #include "game/menus/TMenuCutscene.h"
 #include "game/menus/TMenuExitDialog.h"
 #include "game/menus/TMenuInGame.h"
+#include "game/menus/TMenuIntro.h"
+#include "game/menus/TMenuLoading.h"
 #include "game/menus/TMenuMain.h"
 #include "game/menus/TMenuReportProfileCorruptionDialog.h"
 #include "game/menus/TMenuSelectLevel.h"
@@ -65,4 +67,6 @@ void RegisterMenuScreens() {
     Register<TMenuSummaryDialog>(EMenuId::ID_BREIFING);
     Register<TMenuSummaryDialog>(EMenuId::ID_SUMMARY);
     Register<TMenuCutscene>(EMenuId::ID_CUTSCENE);
+    RegisterGameScreenFactory(EMenuId::ID_INTRO, &TMenuIntro::Create);
+    RegisterGameScreenFactory(EMenuId::ID_LOADING, &TMenuLoading::Create);
 }

@@ -69,6 +69,31 @@ TEST_F(AppBlockingLoadTest, TheLoaderThreadsProgressReachesTheScreenOnlyThroughT
     EXPECT_EQ(app.log.back(), "content loaded");
 }
 
+TEST_F(AppBlockingLoadTest, TheLoadingFractionCountsThisPassOverItsTotal) {
+    TestAppBase& app = MakeApp();
+    EXPECT_EQ(app.GetLoadingFraction(), 0.0f);
+    // Loaded before the pass: not part of its progress.
+    ASSERT_TRUE(app.LoadGroupBlocking("Startup"));
+    ASSERT_EQ(app.GetLoadedResourceCount(), 3);
+
+    app.BeginLoading(4);
+    EXPECT_EQ(app.GetLoadingFraction(), 0.0f);
+    ASSERT_TRUE(app.LoadGroupBlocking("Menu"));
+    EXPECT_FLOAT_EQ(app.GetLoadingFraction(), 0.75f);
+    // More than the total was loaded: never past 1.
+    ASSERT_TRUE(app.LoadGroupBlocking("Level"));
+    EXPECT_EQ(app.GetLoadingFraction(), 1.0f);
+
+    // A new pass starts from nothing; a pass without a total stays at 0.
+    for (int total : {6, 0, -3}) {
+        SCOPED_TRACE(total);
+        app.BeginLoading(total);
+        EXPECT_EQ(app.GetLoadingFraction(), 0.0f);
+        ASSERT_TRUE(app.LoadGroupBlocking("Clinic"));
+        EXPECT_FLOAT_EQ(app.GetLoadingFraction(), total > 0 ? 0.5f : 0.0f);
+    }
+}
+
 TEST_F(AppBlockingLoadTest, AFailedGroupRefusesEveryLaterBlockingLoad) {
     TestAppBase& app = MakeApp();
     resources_->failLoad = true;

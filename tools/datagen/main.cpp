@@ -13,6 +13,7 @@
 
 #include "tools/datagen/BitmapFont.h"
 #include "tools/datagen/LevelArt.h"
+#include "tools/datagen/MenuArt.h"
 #include "tools/datagen/Palette.h"
 #include "tools/datagen/PlaceholderArt.h"
 #include "tools/tonegen/ToneWriter.h"
@@ -90,5 +91,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteLevelArt(root)) return 1;
+    if (!WriteMenuArt(root.string())) return 1;
     return 0;
 }

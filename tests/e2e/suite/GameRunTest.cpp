@@ -164,7 +164,8 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     ASSERT_TRUE(ScreenshotShowing(kMainColour, shot)) << session.Report();
     EXPECT_EQ(shot.Width(), 1024);
     // The pointer rests on the button after the click: normal or hovered.
-    const Rgb button = shot.At(512, 560);
+    // Read beside the caption, which is drawn over the button's middle.
+    const Rgb button = shot.At(400, 560);
     EXPECT_TRUE(button == kButtonColour || button == kButtonOverColour);
     EXPECT_FALSE(shot.At(1000, 740) == kIntroColour);
 

@@ -1,0 +1,111 @@
+// A screen file from the input becomes, in turn, every screen class of the
+// menus: the intro, the loading screen, the main menu, the profile list and
+// creation, the question dialogs, the settings, the level selection, the
+// credits, the damaged-profile report, the upgrade shop and the Clinic's buy
+// dialog, over a started game application with its screen registry. Each is
+// attached (file loaded, controls built, set up), stepped and drawn, every
+// control pressed, dragged, clicked and handed to the check hook, Space,
+// Enter and Escape sent, and stepped again. Only the input file is served;
+// links go to a program that does nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/System.h"
+#include "app/WidgetManager.h"
+#include "fuzz/FuzzPakInterface.h"
+#include "fuzz/FuzzScreenInput.h"
+#include "fuzz/FuzzScreenLocator.h"
+#include "game/clinic/TMenuBuyDialog.h"
+#include "game/menus/TMenuChooseDifficultyDialog.h"
+#include "game/menus/TMenuChooseProfile.h"
+#include "game/menus/TMenuConfirmDialog.h"
+#include "game/menus/TMenuCreateProfileDialog.h"
+#include "game/menus/TMenuCredits.h"
+#include "game/menus/TMenuIntro.h"
+#include "game/menus/TMenuLoading.h"
+#include "game/menus/TMenuMain.h"
+#include "game/menus/TMenuReportProfileCorruptionDialog.h"
+#include "game/menus/TMenuSelectLevel.h"
+#include "game/menus/TMenuSettingsDialog.h"
+#include "game/menus/TMenuSkipTutorialDialog.h"
+#include "game/menus/TMenuTryExpertModeDialog.h"
+#include "game/menus/TMenuUpgradeDialog.h"
+#include "game/shell/CaraduneModule.h"
+#include "game/shell/GameModules.h"
+#include "game/shell/TApplication.h"
+#include "game/shell/TMenuManager.h"
+#include "graphics/Graphics.h"
+#include "platform/win32/WinShell.h"
+
+namespace {
+
+// The game application without manifests, loading or the intro of its own.
+class FuzzApplication : public TApplication {
+public:
+    void LoadResourceManifests() override {}
+    void AfterManifests() override {}
+    void PlaySoundNamedSimple(const std::string&) override {}
+};
+
+template <class T>
+std::shared_ptr<TMenuBase> Make(const std::shared_ptr<IGameApplication>& application) {
+    const std::shared_ptr<T> screen = std::make_shared<T>();
+    screen->Init(screen, application, "screen.xml", nullptr);
+    return screen;
+}
+
+void Run(const std::shared_ptr<TMenuBase>& screen, TApplication& application,
+         Engine::IZoomManager& zoom) {
+    const std::shared_ptr<Engine::WidgetManager> widgets = application.GetWidgetManager();
+    if (!screen || !widgets) return;
+    widgets->AttachChild(screen.get());
+    Engine::Graphics graphics;
+    for (int frame = 0; frame < 3; ++frame) {
+        screen->Tick();
+        screen->TickTimed(0.4f);
+        screen->Render(graphics);
+    }
+    FuzzSupport::ExerciseScreen(*screen, zoom);
+    screen->TickTimed(0.4f);
+    // Whatever the clicks asked of the screen stack runs here.
+    application.AdvanceFrame(0.05f);
+    widgets->DetachChild(screen.get());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FuzzSupport::FuzzScreenLocator locator;
+    static const bool module = RegisterGameDescriptor() && SelectGameModule("Caradune");
+    if (!module) return 0;
+    Platform::SetLinkOpenerForTests("true");
+    FuzzSupport::FuzzPakInterface pak;
+    pak.AddFile("screen.xml", std::string(reinterpret_cast<const char*>(data), size));
+
+    const std::shared_ptr<FuzzApplication> application = std::make_shared<FuzzApplication>();
+    if (!application->InitFromDescriptor(application)) return 0;
+    application->StartApplication();
+    auto& zoom = *Engine::System::GetZoomManager();
+    using Factory = std::shared_ptr<TMenuBase> (*)(const std::shared_ptr<IGameApplication>&);
+    const Factory factories[] = {
+        &Make<TMenuIntro>,
+        &Make<TMenuLoading>,
+        &Make<TMenuMain>,
+        &Make<TMenuChooseProfile>,
+        &Make<TMenuCreateProfileDialog>,
+        &Make<TMenuConfirmDialog>,
+        &Make<TMenuSkipTutorialDialog>,
+        &Make<TMenuChooseDifficultyDialog>,
+        &Make<TMenuTryExpertModeDialog>,
+        &Make<TMenuSettingsDialog>,
+        &Make<TMenuSelectLevel>,
+        &Make<TMenuCredits>,
+        &Make<TMenuReportProfileCorruptionDialog>,
+        &Make<TMenuUpgradeDialog>,
+        &Make<TMenuBuyDialog>,
+    };
+    for (const Factory factory : factories) Run(factory(application), *application, zoom);
+    application->StopApplication();
+    return 0;
+}

@@ -1,0 +1,2 @@
+engine_fuzz(menu_screens SOURCES ${CMAKE_CURRENT_LIST_DIR}/MenuScreensFuzz.cpp
+  LINKS game_menus game_clinic)
