@@ -70,10 +70,17 @@ protected:
 
     static void Click(ChildSession& run, Point p) { run.Send(At("click", p)); }
 
-    // From the intro to the main menu with a new normal profile.
-    static void CreateProfile(ChildSession& run, const std::string& name) {
+    // "SkipButton" ends the first slide early; the second is waited out, so
+    // that no click can fall through to the screen after the intro.
+    static void PassIntro(ChildSession& run) {
         ASSERT_TRUE(WaitForState(run, "top=ID_INTRO;", kStart)) << run.Report();
         Click(run, kIntroSkip);
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_INTRO;action=leave", kStart)) << run.Report();
+    }
+
+    // From the intro to the main menu with a new normal profile.
+    static void CreateProfile(ChildSession& run, const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(PassIntro(run));
         // No profile yet: the creation dialog is mandatory.
         ASSERT_TRUE(WaitForState(run, "top=ID_CREATE_PROFILE;")) << run.Report();
         run.Send("text " + name);
@@ -143,8 +150,7 @@ TEST_F(GameFlowTest, FirstRunPlaysTheFirstStageAndASecondRunFindsTheProfile) {
     fs::copy(first.DataHome(), second.DataHome(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ASSERT_TRUE(Start(second)) << second.Errors();
-    ASSERT_TRUE(WaitForState(second, "top=ID_INTRO;", kStart)) << second.Report();
-    Click(second, kIntroSkip);
+    ASSERT_NO_FATAL_FAILURE(PassIntro(second));
     // The main menu loads its groups after it enters; clicks wait for that.
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << second.Report();
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << second.Report();
