@@ -12,6 +12,7 @@
 #include "game/menus/MenuScreens.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/TCuravelImpl.h"
+#include "game/world/TReception.h"
 #include "game/shell/TApplication.h"
 #include "game/shell/TMenuManager.h"
 #include "platform/win32/TestProbes.h"
@@ -43,6 +44,21 @@ Engine::ServiceFactories MakeGameServices() {
     return factories;
 }
 
+namespace {
+
+// The places at the receptions that have someone on them.
+int SeatedPatients(const TCuravelImpl& session) {
+    int seated = 0;
+    for (const auto& reception : session.GetReceptions()) {
+        if (!reception) continue;
+        for (const auto& slot : reception->GetSlots())
+            if (slot && !slot->mOccupant.expired()) ++seated;
+    }
+    return seated;
+}
+
+}  // namespace
+
 void InstallTestStateReader() {
     Platform::SetTestStateReader([] {
         const auto application =
@@ -53,9 +69,16 @@ void InstallTestStateReader() {
             "top=" + (menus ? TMenuManager::GetEntryName(menus->GetTopScreenId()) : std::string());
         const auto session = std::dynamic_pointer_cast<TCuravelImpl>(application->GetGame());
         state += ";session=" + std::to_string(session ? int(session->GetState()) : 0);
-        if (session)
+        if (session) {
+            const TCuravelImpl::TStageCounters counters = session->GetStageCounters();
             state += ";level=" + std::to_string(application->GetCurrentLevel()) +
-                     ";stage=" + std::to_string(application->GetCurrentStage());
+                     ";stage=" + std::to_string(application->GetCurrentStage()) +
+                     ";points=" + std::to_string(session->GetScore()) +
+                     ";healed=" + std::to_string(counters.mPatientsHealed) +
+                     ";hearts=" + std::to_string(counters.mHeartsEarned) +
+                     ";time=" + std::to_string(int(session->GetTimeElapsed())) +
+                     ";seated=" + std::to_string(SeatedPatients(*session));
+        }
         return state;
     });
 }

@@ -10,5 +10,6 @@
 Engine::ServiceFactories MakeGameServices();
 
 // Under an end-to-end test, the state read between frames: the top screen,
-// the session's state and its level and stage.
+// the session's state, level, stage, points, patients healed, hearts, whole
+// seconds played and patients seated at the reception.
 void InstallTestStateReader();
