@@ -8,12 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/InputManager.h"
-#include "app/System.h"
 #include "app/WidgetManager.h"
-#include "app/win32/WinZoomManager.h"
 #include "fuzz/FuzzGameApplication.h"
 #include "fuzz/FuzzPakInterface.h"
+#include "fuzz/FuzzScreenLocator.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/TMenuCutscene.h"
 #include "game/shell/CaraduneModule.h"
@@ -21,21 +19,8 @@
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TMenuManager.h"
 #include "graphics/Graphics.h"
-#include "resources/ResourceManager.h"
 
 namespace {
-
-class CutsceneLocator : public Engine::System {
-public:
-    CutsceneLocator() {
-        mResourceManager = std::make_shared<Engine::ResourceManager>();
-        mZoomManager = std::make_shared<Engine::WinZoomManager>();
-        mInputManager = std::make_shared<Engine::InputManager>();
-        mInputManager->Initialise(mInputManager, true, false, false, false);
-        System::SetInstance(this);
-    }
-    void CreatePlatformServices() override {}
-};
 
 void Press(TMenuCutscene& screen, const std::string& name) {
     if (const TMenuBase::ControlPtr control = screen.GetControl(name)) screen.OnControlClick(control);
@@ -52,7 +37,7 @@ void PressJumps(TMenuCutscene& screen) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CutsceneLocator locator;
+    static FuzzSupport::FuzzScreenLocator locator;
     static const bool module = RegisterGameDescriptor() && SelectGameModule("Caradune");
     if (!module) return 0;
     static const bool registered = (RegisterMenuScreens(), true);
