@@ -8,3 +8,8 @@
 // music interface, cursor manager, input manager, main loop and the three
 // renderers' factories.
 Engine::ServiceFactories MakeGameServices();
+
+// Under an end-to-end test, the state read between frames: the top screen,
+// the session's state, level, stage, points, patients healed, hearts, whole
+// seconds played and patients seated at the reception.
+void InstallTestStateReader();

@@ -191,14 +191,19 @@ private:
         }
     }
 
-    static void Run(const std::string& line) {
+    void Run(const std::string& line) {
         TestInputCommand command;
         std::string error;
         if (!ParseTestInputLine(line, command, error)) {
             std::fprintf(stderr, "test input: %s: %s\n", error.c_str(), line.c_str());
             return;
         }
-        for (SDL_Event& event : TestInputEvents(command, TargetWindow()))
+        const auto events = TestInputEvents(command, TargetWindow(), mHeld);
+        if (command.kind == TestInputCommand::Kind::kDown) mHeld = true;
+        if (command.kind == TestInputCommand::Kind::kUp ||
+            command.kind == TestInputCommand::Kind::kClick)
+            mHeld = false;
+        for (SDL_Event event : events)
             if (SDL_PushEvent(&event) < 0)
                 std::fprintf(stderr, "test input: SDL refused an event: %s\n", SDL_GetError());
     }
@@ -207,6 +212,7 @@ private:
     int mFile = -1;
     std::string mPending;
     bool mTooLong = false;
+    bool mHeld = false;
 };
 
 Channel* TheChannel() {
@@ -230,7 +236,7 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
         return true;
     }
     const std::string& verb = parts[0];
-    if (verb == "move" || verb == "click") {
+    if (verb == "move" || verb == "click" || verb == "down" || verb == "up") {
         if (parts.size() != 3) {
             error = verb + " takes two coordinates";
             return false;
@@ -239,8 +245,10 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
             error = "coordinates are whole numbers from 0 to 65535";
             return false;
         }
-        command.kind =
-            verb == "move" ? TestInputCommand::Kind::kMove : TestInputCommand::Kind::kClick;
+        command.kind = verb == "move"   ? TestInputCommand::Kind::kMove
+                       : verb == "down" ? TestInputCommand::Kind::kDown
+                       : verb == "up"   ? TestInputCommand::Kind::kUp
+                                        : TestInputCommand::Kind::kClick;
     } else if (verb == "key") {
         if (parts.size() != 2) {
             error = "key takes one chord such as ctrl+shift+s";
@@ -248,6 +256,20 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
         }
         if (!ParseKey(parts[1], command, error)) return false;
         command.kind = TestInputCommand::Kind::kKey;
+    } else if (verb == "text") {
+        // One event carries at most a few bytes: printable ASCII only.
+        if (parts.size() != 2 || parts[1].size() > 64) {
+            error = "text takes one word of at most 64 characters";
+            return false;
+        }
+        for (const char c : parts[1]) {
+            if (c < 0x21 || c > 0x7e) {
+                error = "text takes printable ASCII characters";
+                return false;
+            }
+        }
+        command.text = parts[1];
+        command.kind = TestInputCommand::Kind::kText;
     } else {
         error = "unknown command \"" + verb + "\"";
         return false;
@@ -256,24 +278,39 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
     return true;
 }
 
-std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 windowId) {
+std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 windowId,
+                                       bool held) {
     std::vector<SDL_Event> events;
     switch (command.kind) {
         case TestInputCommand::Kind::kNone:
             break;
         case TestInputCommand::Kind::kMove:
-        case TestInputCommand::Kind::kClick: {
+        case TestInputCommand::Kind::kClick:
+        case TestInputCommand::Kind::kDown:
+        case TestInputCommand::Kind::kUp: {
             SDL_Event motion{};
             motion.motion.type = SDL_MOUSEMOTION;
             motion.motion.windowID = windowId;
             motion.motion.x = command.x;
             motion.motion.y = command.y;
+            if (held) motion.motion.state = SDL_BUTTON_LMASK;
             events.push_back(motion);
             if (command.kind == TestInputCommand::Kind::kMove) break;
-            events.push_back(ButtonEvent(SDL_MOUSEBUTTONDOWN, command.x, command.y, windowId));
-            events.push_back(ButtonEvent(SDL_MOUSEBUTTONUP, command.x, command.y, windowId));
+            if (command.kind != TestInputCommand::Kind::kUp)
+                events.push_back(ButtonEvent(SDL_MOUSEBUTTONDOWN, command.x, command.y, windowId));
+            if (command.kind != TestInputCommand::Kind::kDown)
+                events.push_back(ButtonEvent(SDL_MOUSEBUTTONUP, command.x, command.y, windowId));
             break;
         }
+        case TestInputCommand::Kind::kText:
+            for (const char c : command.text) {
+                SDL_Event text{};
+                text.text.type = SDL_TEXTINPUT;
+                text.text.windowID = windowId;
+                text.text.text[0] = c;
+                events.push_back(text);
+            }
+            break;
         case TestInputCommand::Kind::kKey: {
             uint16_t held = 0;
             for (const Modifier& modifier : kModifiers) {

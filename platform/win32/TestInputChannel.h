@@ -9,6 +9,9 @@
 // do nothing):
 //   move X Y            the pointer moves to window pixel (X, Y)
 //   click X Y           move there, left button down, left button up
+//   down X Y, up X Y    move there, then only the left button down or up
+//                       (a drag is "down", "move"..., "up")
+//   text WORD           the word typed: one text event per character
 //   key [MOD+]...NAME   press and release NAME with the modifiers held:
 //                       "key ctrl+shift+s"; MOD is ctrl, shift or alt
 // NAME is a letter, a digit, f1 to f12, or one of escape, return, space,
@@ -22,13 +25,14 @@
 namespace Platform {
 
 struct TestInputCommand {
-    enum class Kind { kNone, kMove, kClick, kKey };
+    enum class Kind { kNone, kMove, kClick, kDown, kUp, kKey, kText };
     Kind kind = Kind::kNone;
     int x = 0;
     int y = 0;
     uint16_t modifiers = 0;  // KMOD_LCTRL, KMOD_LSHIFT, KMOD_LALT
     SDL_Keycode key = SDLK_UNKNOWN;
     SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    std::string text;
 };
 
 // False, with the reason in `error`, for a line that is none of the above;
@@ -37,8 +41,10 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
 
 // The SDL events a command becomes, for the window of that SDL id, in order:
 // a key goes down after its modifiers and they come up after it, each event
-// carrying the modifier state of its moment.
-std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 windowId);
+// carrying the modifier state of its moment. A move made while the left
+// button is `held` carries it in its button state.
+std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 windowId,
+                                       bool held = false);
 
 // Reads the channel and pushes what it holds; bad lines are reported on
 // stderr and dropped. Call on the video thread.

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
+
+#include "platform/win32/WinTime.h"
 
 namespace Platform {
 
@@ -13,6 +16,15 @@ namespace {
 
 constexpr char kEventsVariable[] = "ENGINE_TEST_EVENTS";
 constexpr char kFirstFrameVariable[] = "ENGINE_TEST_EXIT_ON_FIRST_FRAME";
+constexpr char kClockStepVariable[] = "ENGINE_TEST_CLOCK_STEP";
+
+// 0: the real clock runs.
+std::atomic<uint32_t> gClockStep{0};
+std::atomic<uint32_t> gClockNow{0};
+
+std::mutex gStateMutex;
+std::function<std::string()> gStateReader;
+std::string gLastState;
 
 // -1 when no trace is asked for. Opened for appending, so that lines from a
 // child and its test never overwrite each other.
@@ -53,7 +65,39 @@ void TraceTestEvent(const std::string& name, const std::string& parameters) {
     }
 }
 
+void InstallTestClock() {
+    const char* value = std::getenv(kClockStepVariable);
+    if (!value || !*value) return;
+    const long step = std::strtol(value, nullptr, 10);
+    if (step < 1 || step > 1000) return;
+    gClockStep = static_cast<uint32_t>(step);
+    SetMillisecondClock([] { return static_cast<DWORD>(gClockNow.load()); });
+}
+
+void SetTestStateReader(std::function<std::string()> reader) {
+    std::lock_guard<std::mutex> lock(gStateMutex);
+    gStateReader = std::move(reader);
+    gLastState.clear();
+}
+
+// After the frame: the clock steps, then the state is compared with the
+// last one reported.
+static void NoteFrameForProbes() {
+    if (const uint32_t step = gClockStep.load()) gClockNow += step;
+    if (EventTraceFile() < 0) return;
+    std::string state;
+    {
+        std::lock_guard<std::mutex> lock(gStateMutex);
+        if (!gStateReader) return;
+        state = gStateReader();
+        if (state == gLastState) return;
+        gLastState = state;
+    }
+    TraceTestEvent("STATE", state);
+}
+
 void NoteFramePresented() {
+    NoteFrameForProbes();
     const int code = FirstFrameExitCode();
     if (code < 0) return;
     // At once, skipping the exit handlers: the benchmark times the start-up,

@@ -10,6 +10,13 @@
 //                               it is 1 ... 255, else 0 (the start-up
 //                               benchmark tells a presented frame from an
 //                               early exit by it)
+//   ENGINE_TEST_CLOCK_STEP=<ms> the millisecond clock stands still but for
+//                               a step of that many milliseconds (1 ... 1000)
+//                               after every presented frame, so game time
+//                               counts frames, not the machine's speed
+// With a trace, the program's state (SetTestStateReader) is read after every
+// presented frame and reported as the event "STATE <state>" when it changed.
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -19,5 +26,13 @@ void TraceTestEvent(const std::string& name, const std::string& parameters);
 
 // Called by every presenter after a frame reached the window.
 void NoteFramePresented();
+
+// Puts the fixed-step clock in place of the real one when the variable asks
+// for it; call first thing at start-up, before anything reads the clock.
+void InstallTestClock();
+
+// The program's state as one line of "key=value" pairs; read on the video
+// thread between frames. Empty: nothing is read.
+void SetTestStateReader(std::function<std::string()> reader);
 
 }  // namespace Platform

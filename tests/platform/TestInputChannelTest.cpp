@@ -24,6 +24,9 @@ TEST(TestInputChannelTest, ReadsEveryCommandForm) {
         {"move 10 20", Kind::kMove, 10, 20, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
         {"  click\t512  560 \r", Kind::kClick, 512, 560, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
         {"click 0 65535", Kind::kClick, 0, 65535, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
+        {"down 3 4", Kind::kDown, 3, 4, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
+        {"up 5 6", Kind::kUp, 5, 6, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
+        {"text Ada_9", Kind::kText, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
         {"key s", Kind::kKey, 0, 0, 0, SDLK_s, SDL_SCANCODE_S},
         {"key ctrl+shift+s", Kind::kKey, 0, 0, KMOD_LCTRL | KMOD_LSHIFT, SDLK_s, SDL_SCANCODE_S},
         {"key alt+f4", Kind::kKey, 0, 0, KMOD_LALT, SDLK_F4, SDL_SCANCODE_F4},
@@ -61,6 +64,11 @@ TEST(TestInputChannelTest, RefusesBadLinesWithAReasonAndKeepsTheCommand) {
         "click 1e3 2",
         "click 0x10 2",
         "move 99999999999999999999 1",
+        "down 1",
+        "up",
+        "text",
+        "text two words",
+        "text caf\xc3\xa9",
         "key",
         "key s t",
         "key ctrl+",
@@ -148,6 +156,30 @@ TEST(TestInputChannelTest, CommandsBecomeTheEventsAPersonWouldMake) {
                                  {SDL_KEYUP, 0, 0, SDLK_LCTRL, 0}}),
               events("key shift+ctrl+s"));
     EXPECT_TRUE(events("# nothing").empty());
+
+    // A drag: the button goes down, moves carry it, and it comes up.
+    TestInputCommand command;
+    std::string error;
+    ASSERT_TRUE(ParseTestInputLine("down 7 8", command, error));
+    EXPECT_EQ((std::vector<Seen>{{SDL_MOUSEMOTION, 7, 8, 0, 0}, {SDL_MOUSEBUTTONDOWN, 7, 8, 0, 0}}),
+              Describe(Platform::TestInputEvents(command, 3), 3));
+    ASSERT_TRUE(ParseTestInputLine("move 9 9", command, error));
+    const auto dragged = Platform::TestInputEvents(command, 3, true);
+    ASSERT_EQ(1u, dragged.size());
+    EXPECT_EQ(Uint32(SDL_BUTTON_LMASK), dragged[0].motion.state);
+    ASSERT_TRUE(ParseTestInputLine("up 9 9", command, error));
+    EXPECT_EQ((std::vector<Seen>{{SDL_MOUSEMOTION, 9, 9, 0, 0}, {SDL_MOUSEBUTTONUP, 9, 9, 0, 0}}),
+              Describe(Platform::TestInputEvents(command, 3), 3));
+
+    // Typed text: one text event per character, for the window.
+    ASSERT_TRUE(ParseTestInputLine("text Ab1", command, error));
+    const auto typed = Platform::TestInputEvents(command, 3);
+    ASSERT_EQ(3u, typed.size());
+    for (size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(Uint32(SDL_TEXTINPUT), typed[i].type);
+        EXPECT_EQ(3u, typed[i].text.windowID);
+        EXPECT_EQ(std::string(1, "Ab1"[i]), typed[i].text.text);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ struct GlyphArt {
     const char* rows[7];
 };
 
-// '#' is ink. Lower-case letters are not drawn: the font is forced upper case.
+// '#' is ink. Lower-case letters are not drawn: the font is forced upper case,
+// and they are listed on their capitals' cells so that an edit box, which
+// takes only characters the font holds, accepts them.
 constexpr GlyphArt kGlyphs[] = {
     {' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
@@ -102,6 +104,13 @@ BitmapFont MakeBitmapFont(const std::string& sheetName, int scale) {
         rects += separator + "(" + std::to_string(x0) + "," + std::to_string(y0) + "," +
                  std::to_string(kArtWidth * scale) + "," + std::to_string(kArtHeight * scale) + ")";
         offsets += separator + "(0, 0)";
+        if (glyph.c >= 'A' && glyph.c <= 'Z') {
+            chars += std::string(", '") + char(glyph.c - 'A' + 'a') + "'";
+            widths += ", " + std::to_string((kArtWidth + 1) * scale);
+            rects += ", (" + std::to_string(x0) + "," + std::to_string(y0) + "," +
+                     std::to_string(kArtWidth * scale) + "," + std::to_string(kArtHeight * scale) + ")";
+            offsets += ", (0, 0)";
+        }
     }
     const int ascent = kArtHeight * scale;
     font.descriptor = "Define CharList\n" + List(chars) + "\n" +                 //

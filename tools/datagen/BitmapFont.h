@@ -1,5 +1,6 @@
 #pragma once
-// A blocky placeholder font: 5 x 7 cell glyphs for capitals, digits and some
+// A blocky placeholder font: 5 x 7 cell glyphs for capitals (lower-case on
+// the same cells), digits and some
 // punctuation, scaled up, on one sheet, with its font descriptor text.
 #include <string>
 

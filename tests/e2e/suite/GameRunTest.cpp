@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/runner/ChildSession.h"
+#include "e2e/suite/GameRunSupport.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
 
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 using E2e::ChildOptions;
 using E2e::ChildSession;
 using E2e::Milliseconds;
+using E2e::ReadBytes;
+using E2e::StoredValue;
+using E2e::WriteBytes;
 
 // Generous: the sanitizer build starts slowly on a busy machine.
 constexpr Milliseconds kStart{90000};
@@ -40,27 +44,6 @@ constexpr Rgb kButtonColour{224, 160, 48};
 constexpr Rgb kButtonOverColour{248, 196, 88};
 // Where the screens' one button sits, in game (and window) pixels.
 const char kButtonClick[] = "click 512 560";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The value stored under a key in a profile file; "<none>" when absent.
-std::string StoredValue(const std::string& file, const std::string& key) {
-    const std::string first = "<first>" + key + "</first>";
-    const size_t at = file.find(first);
-    if (at == std::string::npos) return "<none>";
-    const size_t begin = file.find("<second>", at);
-    const size_t end = file.find("</second>", begin);
-    if (begin == std::string::npos || end == std::string::npos) return "<none>";
-    return file.substr(begin + 8, end - begin - 8);
-}
 
 std::string ProfileBytes(const std::wstring& name) {
     Engine::PlayerProfile profile;
@@ -107,13 +90,7 @@ protected:
     fs::path UserFolder() const { return session.DataHome() / "Brisvane" / "Caradune"; }
 
     ChildOptions Game(const fs::path& program = GAME_PROGRAM) const {
-        ChildOptions options;
-        options.program = program.string();
-        options.workingDirectory = program.parent_path();
-        // Mesa's offscreen EGL keeps allocations past its unloading at exit,
-        // which the leak checker cannot attribute; the unit suites check ours.
-        options.environment.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
-        return options;
+        return E2e::GameOptions(program);
     }
 
     // Sends the line until the event is reported: input that arrives while
@@ -205,26 +182,11 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     EXPECT_EQ(ReadBytes(UserFolder() / "GameplayLog.txt"), log);
 }
 
-// The program with its own archive: a copy of the built one's files with
-// the main manifest replaced, packed beside a link to the program.
 fs::path ProgramWithBrokenManifest(const fs::path& folder) {
-    const fs::path stage = folder / "stage";
-    fs::create_directories(folder);
-    fs::copy(DATA_STAGE, stage, fs::copy_options::recursive);
-    WriteBytes(stage / "properties" / "ResourceManifest.xml",
-               "<ResourceManifest><Resources id=\"Init\"><Image id=\"NOWHERE\"/></Resources>"
-               "</ResourceManifest>");
-    const fs::path program = folder / "program" / "Runstead";
-    fs::create_directories(program.parent_path());
-    std::error_code linked;
-    fs::create_hard_link(GAME_PROGRAM, program, linked);
-    if (linked) fs::copy_file(GAME_PROGRAM, program);
-    fs::copy_file(fs::path(GAME_PROGRAM).parent_path() / "game.ini",
-                  program.parent_path() / "game.ini");
-    const std::string pack = std::string("'") + PAKWRITER + "' '" + stage.string() + "' '" +
-                             (program.parent_path() / "Game.pak").string() + "' > /dev/null";
-    EXPECT_EQ(std::system(pack.c_str()), 0);
-    return program;
+    return E2e::ProgramWithChangedData(
+        folder, "properties/ResourceManifest.xml",
+        "<ResourceManifest><Resources id=\"Init\"><Image id=\"NOWHERE\"/></Resources>"
+        "</ResourceManifest>");
 }
 
 TEST_F(GameRunTest, StartUpFailuresEndWithOneAndAMessage) {

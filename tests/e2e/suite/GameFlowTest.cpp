@@ -1,0 +1,294 @@
+// A player's way through the real game on the built sample data, by clicks
+// and typing only, on a fixed-step clock: the first start from the intro to
+// a created profile, the first stage played and won, the Clinic, stage 2's
+// shop and out by the pause menu; a second start that finds the profile; a
+// broken level that sends the player back to the main menu.
+// Every wait is on the program's reported state or events.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/runner/ChildSession.h"
+#include "e2e/suite/GameRunSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::ChildOptions;
+using E2e::ChildSession;
+using E2e::Milliseconds;
+using E2e::ReadBytes;
+using E2e::StoredValue;
+
+// Generous: the sanitizer build starts slowly on a busy machine.
+constexpr Milliseconds kStart{90000};
+constexpr Milliseconds kStep{30000};
+
+// Game positions of the controls in the sample screen files; the window is
+// the game's 1024 x 768, so they are window pixels too.
+struct Point {
+    int x, y;
+};
+constexpr Point kIntroSkip{512, 560};
+constexpr Point kCreateButton{400, 560};
+constexpr Point kNormalButton{512, 560};
+constexpr Point kNewGameButton{512, 253};
+constexpr Point kStage00Button{106, 480};
+constexpr Point kCutsceneSkip{870, 48};
+constexpr Point kBriefingClose{512, 598};
+constexpr Point kTutorialNo{622, 458};
+constexpr Point kContinueButton{400, 600};
+constexpr Point kClinicBack{930, 720};
+constexpr Point kShopBack{809, 700};
+constexpr Point kPauseButton{948, 20};
+constexpr Point kMainMenuButton{512, 498};
+constexpr Point kExitButton{512, 560};
+// Stage 0: the seats at the reception, the first room beside them and the
+// supply points.
+constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};
+constexpr Point kFirstRoom{330, 570};
+constexpr Point kPharmacy{690, 580};
+constexpr Point kChart{760, 580};
+constexpr Point kLaundry{830, 580};
+// Stage 0's five patients each ask for medicine and a chart, in either
+// order; served one by one, they heal within the stage.
+constexpr int kStagePatients = 5;
+constexpr int kItemPoints = 20;
+constexpr int kLaundryPoints = 10;
+
+std::string At(const char* verb, Point p) {
+    return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    static fs::path UserFolder(const ChildSession& run) {
+        return run.DataHome() / "Brisvane" / "Caradune";
+    }
+
+    static bool Start(ChildSession& run, const fs::path& program = GAME_PROGRAM) {
+        ChildOptions options = E2e::GameOptions(program);
+        // 20 ms of game time a frame, whatever the machine's speed.
+        options.environment.push_back({"ENGINE_TEST_CLOCK_STEP", "20"});
+        return run.Start(options);
+    }
+
+    // The program's state line, from the top screen on ("top=ID_MAIN;").
+    static bool WaitForState(ChildSession& run, const std::string& state,
+                             Milliseconds timeout = kStep) {
+        return run.WaitForEvent("STATE " + state, timeout);
+    }
+
+    static void Click(ChildSession& run, Point p) { run.Send(At("click", p)); }
+
+    // A whole number in the last reported state; -1 without one.
+    static int StateValue(const ChildSession& run, const std::string& key) {
+        const std::vector<std::string> events = run.Events();
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->rfind("STATE ", 0) != 0) continue;
+            const size_t at = it->find(";" + key + "=");
+            if (at == std::string::npos) return -1;
+            return std::atoi(it->c_str() + at + key.size() + 2);
+        }
+        return -1;
+    }
+
+    // Waits until the state's value for the key is at least `least`.
+    static bool WaitForStateAtLeast(ChildSession& run, const std::string& key, int least) {
+        const auto until = std::chrono::steady_clock::now() + kStep;
+        while (std::chrono::steady_clock::now() < until && run.Running()) {
+            if (StateValue(run, key) >= least) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // "SkipButton" ends the first slide early; the second is waited out, so
+    // that no click can fall through to the screen after the intro.
+    static void PassIntro(ChildSession& run) {
+        ASSERT_TRUE(WaitForState(run, "top=ID_INTRO;", kStart)) << run.Report();
+        Click(run, kIntroSkip);
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_INTRO;action=leave", kStart)) << run.Report();
+    }
+
+    // From the intro to the main menu with a new normal profile.
+    static void CreateProfile(ChildSession& run, const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(PassIntro(run));
+        // No profile yet: the creation dialog is mandatory.
+        ASSERT_TRUE(WaitForState(run, "top=ID_CREATE_PROFILE;")) << run.Report();
+        run.Send("text " + name);
+        Click(run, kCreateButton);
+        ASSERT_TRUE(WaitForState(run, "top=ID_CHOOSE_DIFFICULTY_DIALOG;")) << run.Report();
+        Click(run, kNormalButton);
+        ASSERT_TRUE(run.WaitForEvent("CHOOSE_DIFFICULTY expert=0", kStep)) << run.Report();
+        ASSERT_TRUE(WaitForState(run, "top=ID_MAIN;")) << run.Report();
+    }
+
+    // From the main menu into the first stage's play, tutorials skipped.
+    static void StartFirstStage(ChildSession& run) {
+        Click(run, kNewGameButton);
+        ASSERT_TRUE(WaitForState(run, "top=ID_SELECT_LEVEL;")) << run.Report();
+        Click(run, kStage00Button);
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_CUTSCENE;action=enter", kStep)) << run.Report();
+        // The cutscene may run out by itself before the click lands; the
+        // point is empty on the screens after it.
+        if (WaitForState(run, "top=ID_CUTSCENE;")) Click(run, kCutsceneSkip);
+    }
+
+    // One patient from the first seat through the first room: dragged in,
+    // both items fetched at once and handed over one need at a time, its
+    // laundry taken to the laundry. Each step waits for the points or the
+    // healed count it earns.
+    static void ServeNextPatient(ChildSession& run, int served) {
+        const int before = served * (2 * kItemPoints + kLaundryPoints);
+        // Someone at the reception, and two seconds of play for the walk to
+        // a seat.
+        ASSERT_TRUE(WaitForStateAtLeast(run, "seated", 1)) << run.Report();
+        ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 2)) << run.Report();
+        // The seats in order until one patient has left them for the room.
+        const int seated = StateValue(run, "seated");
+        bool moved = false;
+        for (const Point seat : kSeats) {
+            // The pointer onto the patient first: a press takes only the
+            // highlighted one.
+            run.Send(At("move", seat));
+            run.Send(At("down", seat));
+            run.Send(At("move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y}));
+            run.Send(At("up", kFirstRoom));
+            ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 1))
+                << run.Report();
+            if ((moved = StateValue(run, "seated") < seated)) break;
+        }
+        ASSERT_TRUE(moved) << run.Report();
+        Click(run, kPharmacy);
+        Click(run, kChart);
+        ASSERT_TRUE(ClickUntil(run, {kFirstRoom}, "points", before + kItemPoints)) << run.Report();
+        ASSERT_TRUE(ClickUntil(run, {kFirstRoom}, "healed", served + 1)) << run.Report();
+        // The laundry is left once the patient has gone.
+        ASSERT_TRUE(ClickUntil(run, {kFirstRoom, kLaundry}, "points",
+                               before + 2 * kItemPoints + kLaundryPoints))
+            << run.Report();
+    }
+
+    // Clicks the points until the state's value reaches `least`, again after every
+    // three seconds of play without it: a room clicked before its patient
+    // asks is only walked to.
+    static bool ClickUntil(ChildSession& run, std::initializer_list<Point> points,
+                           const std::string& key, int least) {
+        for (int attempt = 0; attempt < 8 && run.Running(); ++attempt) {
+            for (const Point p : points) Click(run, p);
+            const int until = StateValue(run, "time") + 3;
+            const auto deadline = std::chrono::steady_clock::now() + kStep;
+            while (std::chrono::steady_clock::now() < deadline && run.Running()) {
+                if (StateValue(run, key) >= least) return true;
+                if (StateValue(run, "time") >= until) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return false;
+    }
+
+    static void LeaveByClicks(ChildSession& run, bool fromStage) {
+        if (fromStage) {
+            Click(run, kPauseButton);
+            ASSERT_TRUE(WaitForState(run, "top=ID_IN_GAME;")) << run.Report();
+            Click(run, kMainMenuButton);
+            ASSERT_TRUE(WaitForState(run, "top=ID_MAIN;session=0")) << run.Report();
+        }
+        // The main menu's exit button quits at once.
+        Click(run, kExitButton);
+        ASSERT_TRUE(run.WaitForExit(kStep)) << run.Report();
+        EXPECT_EQ(run.ExitCode(), 0) << run.Report();
+    }
+};
+
+TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunFindsTheProfile) {
+    ChildSession first;
+    ASSERT_TRUE(Start(first)) << first.Errors();
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(first, "Ada"));
+    ASSERT_NO_FATAL_FAILURE(StartFirstStage(first));
+    ASSERT_TRUE(WaitForState(first, "top=ID_BREIFING;session=1;level=0;stage=0")) << first.Report();
+    Click(first, kBriefingClose);
+    ASSERT_TRUE(WaitForState(first, "top=ID_SKIP_TUTORIAL_DIALOG;session=2")) << first.Report();
+    Click(first, kTutorialNo);
+    ASSERT_TRUE(first.WaitForEvent("SKIP_TUTORIAL_DIALOG skip=1", kStep)) << first.Report();
+    ASSERT_TRUE(WaitForState(first, "top=ID_CURAVEL_GAME;session=2")) << first.Report();
+    for (int served = 0; served < kStagePatients; ++served) {
+        SCOPED_TRACE("patient " + std::to_string(served + 1));
+        ASSERT_NO_FATAL_FAILURE(ServeNextPatient(first, served));
+    }
+    ASSERT_TRUE(WaitForState(first, "top=ID_SUMMARY;", kStart)) << first.Report();
+    Click(first, kContinueButton);
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_CLINIC_GAME;action=enter", kStep)) << first.Report();
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << first.Report();
+    ASSERT_TRUE(WaitForState(first, "top=ID_CLINIC_GAME;")) << first.Report();
+    // The Clinic's "BackButton" goes on to stage 2.
+    Click(first, kClinicBack);
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_CLINIC_GAME;action=leave", kStep)) << first.Report();
+    ASSERT_TRUE(WaitForState(first, "top=ID_BREIFING;session=1;level=0;stage=1", kStart))
+        << first.Report();
+    Click(first, kBriefingClose);
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_BREIFING;action=leave", kStep)) << first.Report();
+    // Stage 2 opens with the upgrade shop; its "BackButton" goes on to play.
+    ASSERT_TRUE(WaitForState(first, "top=ID_UPGRADE_DIALOG;session=5")) << first.Report();
+    Click(first, kShopBack);
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_UPGRADE_DIALOG;action=leave", kStep))
+        << first.Report();
+    ASSERT_TRUE(WaitForState(first, "top=ID_CURAVEL_GAME;session=2;level=0;stage=1")) << first.Report();
+    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(first, true));
+
+    const fs::path folder = UserFolder(first);
+    const std::string log = ReadBytes(folder / "GameplayLog.txt");
+    for (const char* line : {"START Level: 0, Stage: 0", " \tGoal Reached!",
+                             "Points earned: 250, Hearts earned: 10", "END STAGE Level: 0, Stage: 0",
+                             " CLINIC: ENTER", "START Level: 0, Stage: 1"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    const std::string settings = ReadBytes(folder / "globalcfg.xml");
+    EXPECT_EQ(StoredValue(settings, "1.InProgress"), "0") << settings;
+    EXPECT_EQ(StoredValue(settings, "1.CurrentProfilePath"), "Profile_01") << settings;
+    // Typed in lower case and kept as typed.
+    EXPECT_NE(ReadBytes(folder / "Profile_01.xml").find("Ada"), std::string::npos);
+
+    // The same user folder, a fresh runtime folder: no creation dialog, the
+    // profile is current and greeted.
+    ChildSession second;
+    fs::copy(first.DataHome(), second.DataHome(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Start(second)) << second.Errors();
+    ASSERT_NO_FATAL_FAILURE(PassIntro(second));
+    // The main menu loads its groups after it enters; clicks wait for that.
+    ASSERT_TRUE(second.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << second.Report();
+    ASSERT_TRUE(second.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << second.Report();
+    ASSERT_TRUE(WaitForState(second, "top=ID_MAIN;")) << second.Report();
+    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(second, false));
+    for (const std::string& line : second.Events())
+        EXPECT_EQ(line.find("ID_CREATE_PROFILE"), std::string::npos) << line;
+    EXPECT_EQ(StoredValue(ReadBytes(UserFolder(second) / "globalcfg.xml"), "1.CurrentProfilePath"),
+              "Profile_01");
+}
+
+TEST_F(GameFlowTest, ABrokenFirstLevelReturnsToTheMainMenuAndTheLogNamesTheFault) {
+    ChildSession run;
+    // Loads as a scene, but holds nothing a level needs.
+    const fs::path program = E2e::ProgramWithChangedData(
+        run.Folder() / "game", "properties/level/Level_00.xml", "<scene><root/></scene>\n");
+    ASSERT_TRUE(Start(run, program)) << run.Errors();
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(run, "Bo"));
+    ASSERT_NO_FATAL_FAILURE(StartFirstStage(run));
+    ASSERT_TRUE(run.WaitForEvent("MENU id=ID_CURAVEL_GAME;action=enter", kStep)) << run.Report();
+    ASSERT_TRUE(WaitForState(run, "top=ID_MAIN;session=0")) << run.Report();
+    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(run, false));
+
+    const std::string log = ReadBytes(UserFolder(run) / "GameplayLog.txt");
+    EXPECT_NE(log.find("Level '"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot be played"), std::string::npos) << log;
+    EXPECT_NE(run.Errors().find("cannot be played"), std::string::npos) << run.Errors();
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// What the game runs share: file bytes, values stored in the settings and
+// profile files, the options the program starts with, and a copy of the
+// program over a changed copy of the sample data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "e2e/runner/ChildSession.h"
+
+namespace E2e {
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The value stored under a key in a settings or profile file; "<none>" when
+// absent.
+inline std::string StoredValue(const std::string& file, const std::string& key) {
+    const std::string first = "<first>" + key + "</first>";
+    const size_t at = file.find(first);
+    if (at == std::string::npos) return "<none>";
+    const size_t begin = file.find("<second>", at);
+    const size_t end = file.find("</second>", begin);
+    if (begin == std::string::npos || end == std::string::npos) return "<none>";
+    return file.substr(begin + 8, end - begin - 8);
+}
+
+// The program started in its own folder.
+inline ChildOptions GameOptions(const std::filesystem::path& program) {
+    ChildOptions options;
+    options.program = program.string();
+    options.workingDirectory = program.parent_path();
+    // Mesa's offscreen EGL keeps allocations past its unloading at exit,
+    // which the leak checker cannot attribute; the unit suites check ours.
+    options.environment.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+    return options;
+}
+
+// The program with its own archive: a copy of the built data with one file
+// replaced, packed beside a link to the program.
+inline std::filesystem::path ProgramWithChangedData(const std::filesystem::path& folder,
+                                                    const std::string& file,
+                                                    const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path stage = folder / "stage";
+    fs::create_directories(folder);
+    fs::copy(DATA_STAGE, stage, fs::copy_options::recursive);
+    WriteBytes(stage / file, bytes);
+    const fs::path program = folder / "program" / "Runstead";
+    fs::create_directories(program.parent_path());
+    std::error_code linked;
+    fs::create_hard_link(GAME_PROGRAM, program, linked);
+    if (linked) fs::copy_file(GAME_PROGRAM, program);
+    fs::copy_file(fs::path(GAME_PROGRAM).parent_path() / "game.ini",
+                  program.parent_path() / "game.ini");
+    const std::string pack = std::string("'") + PAKWRITER + "' '" + stage.string() + "' '" +
+                             (program.parent_path() / "Game.pak").string() + "' > /dev/null";
+    EXPECT_EQ(std::system(pack.c_str()), 0);
+    return program;
+}
+
+}  // namespace E2e
