@@ -2,7 +2,6 @@
 // the level content.
 #include <utility>
 
-#include "foundation/CRandom.h"
 #include "game/characters/TCuravelDoctor.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/characters/TCuravelParamedic.h"
@@ -67,20 +66,7 @@ void TCuravelImpl::DispatchStaffTasks(float dt) {
 }
 
 bool TCuravelImpl::OfferVisitorTask(VisitorTask task) {
-    if (!task) return false;
-    std::vector<std::shared_ptr<TCuravelVisitor>> order = mVisitors;
-    // Fisher-Yates over the program's 15-bit generator.
-    for (size_t i = order.size(); i > 1; --i) {
-        const size_t j = static_cast<size_t>(Engine::Rand()) % i;
-        std::swap(order[i - 1], order[j]);
-    }
-    for (const auto& visitor : order) {
-        if (!visitor || visitor->IsMoving() || visitor->IsBusy()) continue;
-        visitor->SetBusy(true);
-        task(visitor);
-        return true;
-    }
-    return false;
+    return task && OfferToIdleVisitor(mVisitors, task);
 }
 
 std::shared_ptr<Engine::TGraphNode> TCuravelImpl::FindGraphNode(const std::string& id) {

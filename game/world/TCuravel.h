@@ -65,4 +65,11 @@ public:
     virtual void OnPatientMoved(const std::shared_ptr<TCuravelPatient>& patient) = 0;
     // Tells the nurse and every paramedic whether the air conditioner works.
     virtual void NotifyAirConditioner(bool working) = 0;
+
+protected:
+    // The offer every session makes: the visitors in an order shuffled by
+    // the program's 15-bit generator (Fisher-Yates), the first one neither
+    // walking nor busy set busy and given the task.
+    static bool OfferToIdleVisitor(std::vector<std::shared_ptr<TCuravelVisitor>> visitors,
+                                   const VisitorTask& task);
 };

@@ -184,7 +184,7 @@ void FakeCuravel::QueueDoctorTask(DoctorTask task) {
 bool FakeCuravel::OfferVisitorTask(VisitorTask task) {
     if (!task) return false;
     offeredVisitorTasks.push_back(task);
-    return OfferToIdleVisitor(task);
+    return OfferToIdleVisitor(visitors, task);
 }
 
 void FakeCuravel::AwardFlowersPoints(int count, float x, float y) {

@@ -176,9 +176,6 @@ public:
     int frames = 0;
 
 private:
-    // The session's offer: the visitors in a shuffled order, the first one
-    // neither walking nor busy set busy and given the task.
-    bool OfferToIdleVisitor(const VisitorTask& task);
 
     std::weak_ptr<FakeCuravel> mSelf;
     std::shared_ptr<Engine::Renderer> mRenderer;

@@ -2,7 +2,6 @@
 // session hands them out.
 #include <utility>
 
-#include "foundation/CRandom.h"
 #include "game/characters/TCuravelDoctor.h"
 #include "game/characters/TCuravelPatient.h"
 #include "game/characters/TCuravelVisitor.h"
@@ -23,22 +22,6 @@ void FakeCuravel::StepDoctors(float dt) {
         doctorTasks.pop_front();
         if (task) task(doctor);
     }
-}
-
-bool FakeCuravel::OfferToIdleVisitor(const VisitorTask& task) {
-    std::vector<std::shared_ptr<TCuravelVisitor>> order = visitors;
-    // Fisher-Yates over the program's 15-bit generator.
-    for (size_t i = order.size(); i > 1; --i) {
-        const size_t j = static_cast<size_t>(Engine::Rand()) % i;
-        std::swap(order[i - 1], order[j]);
-    }
-    for (const auto& visitor : order) {
-        if (!visitor || visitor->IsMoving() || visitor->IsBusy()) continue;
-        visitor->SetBusy(true);
-        task(visitor);
-        return true;
-    }
-    return false;
 }
 
 bool FakeCuravel::ServeRoom(const std::shared_ptr<TCuravelPatient>& patient) {
