@@ -1,12 +1,14 @@
 // A screen file from the input becomes, in turn, every screen class of the
 // menus: the intro, the loading screen, the main menu, the profile list and
 // creation, the question dialogs, the settings, the level selection, the
-// credits, the damaged-profile report, the upgrade shop and the Clinic's buy
+// credits, the damaged-profile report, the upgrade shop, the briefing and
+// summary panel, the pause menu, the exit dialog and the Clinic's buy
 // dialog, over a started game application with its screen registry. Each is
 // attached (file loaded, controls built, set up), stepped and drawn, every
 // control pressed, dragged, clicked and handed to the check hook, Space,
 // Enter and Escape sent, and stepped again. Only the input file is served;
-// links go to a program that does nothing.
+// links go to a program that does nothing. (The cutscene screen has no
+// screen file: its script has a target of its own.)
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@
 #include "game/menus/TMenuConfirmDialog.h"
 #include "game/menus/TMenuCreateProfileDialog.h"
 #include "game/menus/TMenuCredits.h"
+#include "game/menus/TMenuExitDialog.h"
+#include "game/menus/TMenuInGame.h"
 #include "game/menus/TMenuIntro.h"
 #include "game/menus/TMenuLoading.h"
 #include "game/menus/TMenuMain.h"
@@ -29,6 +33,7 @@
 #include "game/menus/TMenuSelectLevel.h"
 #include "game/menus/TMenuSettingsDialog.h"
 #include "game/menus/TMenuSkipTutorialDialog.h"
+#include "game/menus/TMenuSummaryDialog.h"
 #include "game/menus/TMenuTryExpertModeDialog.h"
 #include "game/menus/TMenuUpgradeDialog.h"
 #include "game/shell/CaraduneModule.h"
@@ -103,6 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         &Make<TMenuCredits>,
         &Make<TMenuReportProfileCorruptionDialog>,
         &Make<TMenuUpgradeDialog>,
+        &Make<TMenuSummaryDialog>,
+        &Make<TMenuInGame>,
+        &Make<TMenuExitDialog>,
         &Make<TMenuBuyDialog>,
     };
     for (const Factory factory : factories) Run(factory(application), *application, zoom);

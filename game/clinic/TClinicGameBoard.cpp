@@ -88,8 +88,7 @@ bool TClinicGame::BuildEntry(const std::string& name, TUpgradeConfig& upgrade,
                                std::to_string(upgrade.mLevels.size()) + ")";
     const ControlPtr control = ParseControl(name, -1, -1, *upgrade.mSource);
     if (!control) return false;
-    const std::string caption = control->GetText();
-    if (!caption.empty()) control->SetTextKey(caption + suffix);
+    control->AppendToCaption(suffix);
 
     int variant = 1;
     int count = -1;

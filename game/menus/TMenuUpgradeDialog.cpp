@@ -234,8 +234,7 @@ void TMenuUpgradeDialog::BuildEntries(const std::shared_ptr<IGame>& game) {
         }
         const ControlPtr control = ParseControl(name, -1, -1, *variable);
         if (!control) continue;
-        const std::string caption = control->GetText();
-        if (!caption.empty()) control->SetTextKey(caption + suffix);
+        control->AppendToCaption(suffix);
 
         const std::shared_ptr<TUpgrade> next = upgrade->GetNextUpgrade();
         const bool checkBox = control->HasCheckState();

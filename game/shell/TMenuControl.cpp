@@ -5,6 +5,8 @@
 #include "app/IResourceManager.h"
 #include "app/System.h"
 #include "foundation/Conversions.h"
+#include "foundation/ITextTable.h"
+#include "foundation/Strings.h"
 #include "game/shell/ScreenResources.h"
 #include "game/shell/TButtonEx.h"
 #include "game/shell/TMenuBase.h"
@@ -144,6 +146,21 @@ void TMenuControl::SetText(const std::wstring& text) {
 
 void TMenuControl::SetTextKey(const std::string& key) {
     if (const std::shared_ptr<Engine::Clip> clip = GetTextClip()) SetTextKeyClip(clip, key);
+}
+
+void TMenuControl::AppendToCaption(const std::string& suffix) {
+    const std::string caption = GetText();
+    if (caption.empty()) return;
+    Engine::ITextTable* table = Engine::GetTextTable();
+    std::wstring text;
+    if (table && table->TryGetText(caption + suffix, text)) {
+        SetTextKey(caption + suffix);
+        return;
+    }
+    // A key with the progress glued on names no text: the caption's own
+    // text carries the progress instead.
+    if (!table || !table->TryGetText(caption, text)) text = Engine::WidenString(caption);
+    SetText(text + Engine::WidenString(suffix));
 }
 
 std::string TMenuControl::GetDisabledImageName() const {

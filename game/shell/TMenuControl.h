@@ -44,6 +44,9 @@ public:
     // Into the caption and its outline and shadow copies.
     void SetText(const std::wstring& text);
     void SetTextKey(const std::string& key);
+    // The caption key's text followed by `suffix` ("Sofa (0/1)"), or the key
+    // caption + suffix where the text table holds one.
+    void AppendToCaption(const std::string& suffix);
     std::string GetDisabledImageName() const;
     const std::string& GetStateName() const { return mStateName; }
     // "Kill" + the current state, "Init" + the new one, then the new one,

@@ -215,7 +215,7 @@ std::vector<Picture> LevelPictures() {
     add("images/level/BarGoal.png", Panel(300, 14, Rgba{100, 210, 100, 255}, 4));
     add("images/level/BarExpert.png", Panel(300, 14, Rgba{240, 200, 60, 255}, 4));
     add("images/level/EndOfShift.png", Panel(400, 120, Rgba{40, 50, 90, 235}, 16));
-    add("images/level/TutorialPanel.png", Panel(420, 90, Rgba{250, 244, 220, 245}, 12));
+    add("images/level/TutorialPanel.png", Panel(620, 130, Rgba{250, 244, 220, 245}, 12));
     add("images/level/ShopEntry.png", Panel(240, 60, Rgba{236, 226, 190, 255}, 10));
     add("images/level/ShopEntryCheck.png", Panel(240, 60, Rgba{150, 150, 150, 255}, 10));
 
@@ -246,7 +246,7 @@ std::vector<Picture> LevelPictures() {
     }
     add("images/clinic/Entry.png", Panel(220, 56, Rgba{250, 236, 200, 255}, 10));
     add("images/clinic/EntryCheck.png", Panel(220, 56, Rgba{160, 156, 150, 255}, 10));
-    add("images/clinic/Tooltip.png", Panel(240, 80, Rgba{255, 250, 230, 240}, 10));
+    add("images/clinic/Tooltip.png", Panel(480, 90, Rgba{255, 250, 230, 240}, 10));
 
     // The cutscenes.
     add("images/cutscene/Backdrop.png", Canvas(1024, 768, Rgba{16, 20, 32, 255}));

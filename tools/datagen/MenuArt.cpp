@@ -101,7 +101,7 @@ bool WriteMenuArt(const std::string& rootText) {
         {"images/menu/ProgressMarker.png", Framed(16, 40, kAccentColour, kButtonBorder, 2)},
         {"images/menu/SliderTrack.png", Framed(400, 10, kRowFace, kPanelBorder, 2)},
         {"images/menu/SliderKnob.png", Framed(24, 40, kButtonNormal, kButtonBorder, 3)},
-        {"images/menu/TipFrame.png", Framed(260, 110, kBoxFace, kPanelBorder, 3)},
+        {"images/menu/TipFrame.png", Framed(400, 110, kBoxFace, kPanelBorder, 3)},
         {"images/menu/SmallButton.png", Framed(180, 52, kButtonNormal, kButtonBorder, 3)},
         {"images/menu/SmallButtonOver.png", Framed(180, 52, kButtonOver, kButtonBorder, 3)},
         {"images/menu/SmallButtonPress.png", Framed(180, 52, kButtonPress, kButtonBorder, 3)},

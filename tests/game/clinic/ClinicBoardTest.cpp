@@ -59,7 +59,7 @@ using ClinicBoardTest = ClinicFixture;
 TEST_F(ClinicBoardTest, CaptionsShowProgressAndTheCheapestNextPriceIsKept) {
     Returning(25);
     Open();
-    EXPECT_EQ(Entry("B")->GetText(), "UPG_B (0/1)");
+    EXPECT_EQ(Entry("B")->GetDisplayText(), L"UPG_B (0/1)");
     EXPECT_EQ(Player()->GetSpecialStageMinimumPoints(), 30);
     EXPECT_TRUE(Player()->GetSpecialStageVisited());
     Leave();
@@ -70,7 +70,7 @@ TEST_F(ClinicBoardTest, CaptionsShowProgressAndTheCheapestNextPriceIsKept) {
     Own("F", "E.F", 1);
     Player()->SetSpecialStageVisited(false);
     Open();
-    EXPECT_EQ(Entry("B")->GetText(), "UPG_B (1/1)");
+    EXPECT_EQ(Entry("B")->GetDisplayText(), L"UPG_B (1/1)");
     EXPECT_EQ(Player()->GetSpecialStageMinimumPoints(), INT_MAX);
     EXPECT_TRUE(Player()->GetSpecialStageVisited());
 }

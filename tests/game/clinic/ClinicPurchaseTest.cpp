@@ -110,7 +110,7 @@ TEST_F(ClinicPurchaseTest, BuyingTheFirstLookOwnsTheItem) {
     EXPECT_EQ(Player()->GetInt("Clinic.A.B", -1), 1);
     EXPECT_EQ(clinic->GetHearts(), 20);
     EXPECT_TRUE(LookShown("A.B.B_1"));
-    EXPECT_EQ(Entry("B")->GetText(), "UPG_B (1/1)");
+    EXPECT_EQ(Entry("B")->GetDisplayText(), L"UPG_B (1/1)");
 }
 
 TEST_F(ClinicPurchaseTest, CancellingLeavesOwnershipAsItWas) {

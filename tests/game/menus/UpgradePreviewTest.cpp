@@ -185,7 +185,7 @@ TEST_F(TouchFlowTest, ATapPreviewsAndBuyButtonBuysTheTappedEntry) {
     EXPECT_EQ(Upgrade("Sofa")->GetLevel(), -1);
     EXPECT_FALSE(dialog->IsTapTooltipShown());
     EXPECT_EQ(ShownTooltip(), "none");
-    EXPECT_EQ(Entry("Bed")->GetText(), "UPGRADE_BED (1/3)");
+    EXPECT_EQ(Entry("Bed")->GetDisplayText(), L"UPGRADE_BED (1/3)");
 }
 
 TEST_F(TouchFlowTest, ACancelButtonRebuildsTheListAndUndoesThePreview) {

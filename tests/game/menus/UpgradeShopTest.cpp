@@ -59,7 +59,7 @@ TEST_F(UpgradeShopTest, TheLastLevelRemovesAPlainEntryAndDisablesACheckBox) {
     EXPECT_FALSE(DialogClip("Buttons.Sofa"));
     ASSERT_NE(Entry("Lamp"), nullptr);
     EXPECT_FALSE(Entry("Lamp")->IsEnabled());
-    EXPECT_EQ(Entry("Lamp")->GetText(), "UPGRADE_LAMP (1/1)");
+    EXPECT_EQ(Entry("Lamp")->GetDisplayText(), L"UPGRADE_LAMP (1/1)");
     // A disabled entry sells nothing.
     Click("Lamp");
     EXPECT_EQ(Bank(), 1000 - 80 - 100 - 50);
@@ -114,7 +114,7 @@ TEST_F(UpgradeShopTest, DetachClearsTheEntriesAndReactivationRebuildsThem) {
     Upgrade("Bed")->SetLevel(0);
     dialog->SetInactive(true);
     dialog->SetInactive(false);
-    EXPECT_EQ(Entry("Bed")->GetText(), "UPGRADE_BED (1/3)");
+    EXPECT_EQ(Entry("Bed")->GetDisplayText(), L"UPGRADE_BED (1/3)");
     EXPECT_EQ(dialog->GetControl("Bed"), Entry("Bed"));
     EXPECT_NE(Entry("Bed"), bed);
 

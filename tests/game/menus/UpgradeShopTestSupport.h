@@ -19,6 +19,7 @@
 #include "game/menus/TMenuUpgradeDialog.h"
 #include "game/shell/TButtonEx.h"
 #include "game/shell/TGameProfile.h"
+#include "foundation/Strings.h"
 #include "game/shell/TMenuControl.h"
 #include "game/shell/TTutorial.h"
 #include "game/support/SoftwareImages.h"
@@ -152,10 +153,11 @@ protected:
         return found != upgrades.end() ? found->second : nullptr;
     }
 
-    // The entries' names with their captions, e.g. "Bed UPGRADE_BED (0/3)".
+    // The entries' names with their shown captions, e.g. "Bed UPGRADE_BED (0/3)"
+    // (the fixture has no texts, so a caption shows its key).
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : dialog->GetEntries()) names.push_back(entry->mName + " " + entry->GetText());
+        for (const auto& entry : dialog->GetEntries()) names.push_back(entry->mName + " " + Engine::NarrowString(entry->GetDisplayText()));
         return names;
     }
     TMenuBase::ControlPtr Entry(const std::string& name) const {

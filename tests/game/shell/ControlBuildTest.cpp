@@ -217,8 +217,33 @@ const BuildRow kRows[] = {
 
 class ControlBuildTest : public ScreenFixture {
 protected:
-    Engine::Testing::TextTable texts{{{"HELLO_ID", L"Hello"}}};
+    Engine::Testing::TextTable texts{{{"HELLO_ID", L"Hello"}, {"HELLO_ID (2/3)", L"Hello again"}}};
 };
+
+// Shop and Clinic entries append their progress to the caption: the key with
+// the progress glued on names no text, so the caption's text carries it.
+TEST_F(ControlBuildTest, ProgressIsAppendedToTheCaptionsText) {
+    struct Row {
+        const char* caption;
+        const char* suffix;
+        const char* key;
+        const wchar_t* shown;
+    } rows[] = {
+        {"HELLO_ID", " (0/1)", "", L"Hello (0/1)"},
+        {"HELLO_ID", " (2/3)", "HELLO_ID (2/3)", L"Hello again"},
+        {"#HELLO", " (0/1)", "", L"HELLO"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.caption) + row.suffix);
+        Open(kClips, std::string(kFixedVariables) + "<struct name='Probe' text='" + row.caption +
+                         "' font='FONT_TEST'/>");
+        const ControlPtr control = screen->CreateControl("Probe");
+        ASSERT_TRUE(control);
+        control->AppendToCaption(row.suffix);
+        EXPECT_EQ(control->GetText(), row.key);
+        EXPECT_EQ(control->GetDisplayText(), row.shown);
+    }
+}
 
 TEST_F(ControlBuildTest, EachFieldRule) {
     for (const BuildRow& row : kRows) {
