@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <initializer_list>
@@ -30,11 +32,12 @@ using E2e::StoredValue;
 constexpr Milliseconds kStart{90000};
 constexpr Milliseconds kStep{30000};
 
-// Game positions of the controls in the sample screen files; the window is
-// the game's 1024 x 768, so they are window pixels too.
+// Game positions of the controls in the sample screen files; clicks reach
+// them through the window mapping the program reports.
 struct Point {
     int x, y;
 };
+constexpr Point kGameSize{1024, 768};
 constexpr Point kIntroSkip{512, 560};
 constexpr Point kCreateButton{400, 560};
 constexpr Point kNormalButton{512, 560};
@@ -44,8 +47,15 @@ constexpr Point kCutsceneSkip{870, 48};
 constexpr Point kBriefingClose{512, 598};
 constexpr Point kTutorialNo{622, 458};
 constexpr Point kContinueButton{400, 600};
+constexpr Point kStage01Button{197, 480};
 constexpr Point kClinicBack{930, 720};
+// The Clinic's sofa entry (5 hearts) and the buy dialog's first look.
+constexpr Point kClinicSofa{170, 650};
+constexpr Point kBuyFirstLook{332, 480};
 constexpr Point kShopBack{809, 700};
+// The shop's cart entry, 100 points, the one stage 2 offers within the 250
+// of stage 1.
+constexpr Point kShopCart{512, 300};
 constexpr Point kPauseButton{948, 20};
 constexpr Point kMainMenuButton{512, 498};
 constexpr Point kExitButton{512, 560};
@@ -61,10 +71,11 @@ constexpr Point kLaundry{830, 580};
 constexpr int kStagePatients = 5;
 constexpr int kItemPoints = 20;
 constexpr int kLaundryPoints = 10;
+constexpr int kStagePoints = kStagePatients * (2 * kItemPoints + kLaundryPoints);
+constexpr int kCartPrice = 100;
+constexpr int kStageHearts = 10;
+constexpr int kSofaPrice = 5;
 
-std::string At(const char* verb, Point p) {
-    return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -85,7 +96,26 @@ protected:
         return run.WaitForEvent("STATE " + state, timeout);
     }
 
-    static void Click(ChildSession& run, Point p) { run.Send(At("click", p)); }
+    // The input line for a game position, in window pixels by the game
+    // area's corners in the last state that reports them.
+    static std::string At(const ChildSession& run, const char* verb, Point p) {
+        const std::vector<std::string> events = run.Events();
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            const size_t at = it->rfind(";window=");
+            if (it->rfind("STATE ", 0) != 0 || at == std::string::npos) continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (std::sscanf(it->c_str() + at, ";window=%d,%d,%d,%d", &left, &top, &right,
+                            &bottom) != 4)
+                break;
+            const long x = std::lround(left + double(p.x) * (right - left) / kGameSize.x);
+            const long y = std::lround(top + double(p.y) * (bottom - top) / kGameSize.y);
+            return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
+        }
+        ADD_FAILURE() << "no window mapping reported before " << verb;
+        return std::string("# ") + verb;
+    }
+
+    static void Click(ChildSession& run, Point p) { run.Send(At(run, "click", p)); }
 
     // A whole number in the last reported state; -1 without one.
     static int StateValue(const ChildSession& run, const std::string& key) {
@@ -99,11 +129,21 @@ protected:
         return -1;
     }
 
+    // Waits until the state's value for the key is `wanted`.
+    static bool WaitForStateValue(ChildSession& run, const std::string& key, int wanted) {
+        return WaitUntil(run, [&] { return StateValue(run, key) == wanted; });
+    }
+
     // Waits until the state's value for the key is at least `least`.
     static bool WaitForStateAtLeast(ChildSession& run, const std::string& key, int least) {
+        return WaitUntil(run, [&] { return StateValue(run, key) >= least; });
+    }
+
+    template <typename Condition>
+    static bool WaitUntil(ChildSession& run, Condition condition) {
         const auto until = std::chrono::steady_clock::now() + kStep;
         while (std::chrono::steady_clock::now() < until && run.Running()) {
-            if (StateValue(run, key) >= least) return true;
+            if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -157,10 +197,10 @@ protected:
         for (const Point seat : kSeats) {
             // The pointer onto the patient first: a press takes only the
             // highlighted one.
-            run.Send(At("move", seat));
-            run.Send(At("down", seat));
-            run.Send(At("move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y}));
-            run.Send(At("up", kFirstRoom));
+            run.Send(At(run, "move", seat));
+            run.Send(At(run, "down", seat));
+            run.Send(At(run, "move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y}));
+            run.Send(At(run, "up", kFirstRoom));
             ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 1))
                 << run.Report();
             if ((moved = StateValue(run, "seated") < seated)) break;
@@ -228,6 +268,12 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_CLINIC_GAME;action=enter", kStep)) << first.Report();
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << first.Report();
     ASSERT_TRUE(WaitForState(first, "top=ID_CLINIC_GAME;")) << first.Report();
+    // The sofa's entry opens the buy dialog; its first look closes it.
+    Click(first, kClinicSofa);
+    ASSERT_TRUE(WaitForState(first, "top=ID_BUY_DIALOG;")) << first.Report();
+    Click(first, kBuyFirstLook);
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_BUY_DIALOG;action=leave", kStep)) << first.Report();
+    ASSERT_TRUE(WaitForState(first, "top=ID_CLINIC_GAME;")) << first.Report();
     // The Clinic's "BackButton" goes on to stage 2.
     Click(first, kClinicBack);
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_CLINIC_GAME;action=leave", kStep)) << first.Report();
@@ -237,6 +283,10 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_BREIFING;action=leave", kStep)) << first.Report();
     // Stage 2 opens with the upgrade shop; its "BackButton" goes on to play.
     ASSERT_TRUE(WaitForState(first, "top=ID_UPGRADE_DIALOG;session=5")) << first.Report();
+    // The cart's entry buys it from the bank of stage 1's points.
+    ASSERT_EQ(StateValue(first, "bank"), kStagePoints) << first.Report();
+    Click(first, kShopCart);
+    ASSERT_TRUE(WaitForStateValue(first, "bank", kStagePoints - kCartPrice)) << first.Report();
     Click(first, kShopBack);
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_UPGRADE_DIALOG;action=leave", kStep))
         << first.Report();
@@ -247,7 +297,8 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     const std::string log = ReadBytes(folder / "GameplayLog.txt");
     for (const char* line : {"START Level: 0, Stage: 0", " \tGoal Reached!",
                              "Points earned: 250, Hearts earned: 10", "END STAGE Level: 0, Stage: 0",
-                             " CLINIC: ENTER", "START Level: 0, Stage: 1"})
+                             " CLINIC: ENTER", " \tCLINIC: Buy: Lobby.Sofa.Sofa_1",
+                             " \tUPGRADE: UPGRADE_CART_TITLE", "START Level: 0, Stage: 1"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     const std::string settings = ReadBytes(folder / "globalcfg.xml");
     EXPECT_EQ(StoredValue(settings, "1.InProgress"), "0") << settings;
@@ -266,11 +317,38 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << second.Report();
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << second.Report();
     ASSERT_TRUE(WaitForState(second, "top=ID_MAIN;")) << second.Report();
-    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(second, false));
+    // Stage 2's button is unlocked: it starts stage 2.
+    Click(second, kNewGameButton);
+    ASSERT_TRUE(WaitForState(second, "top=ID_SELECT_LEVEL;")) << second.Report();
+    Click(second, kStage01Button);
+    ASSERT_TRUE(WaitForState(second, "top=ID_BREIFING;session=1;level=0;stage=1", kStart))
+        << second.Report();
+    Click(second, kBriefingClose);
+    ASSERT_TRUE(WaitForState(second, "top=ID_CURAVEL_GAME;session=2;level=0;stage=1"))
+        << second.Report();
+    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(second, true));
     for (const std::string& line : second.Events())
         EXPECT_EQ(line.find("ID_CREATE_PROFILE"), std::string::npos) << line;
     EXPECT_EQ(StoredValue(ReadBytes(UserFolder(second) / "globalcfg.xml"), "1.CurrentProfilePath"),
               "Profile_01");
+    // Stage 1 won and stage 2 reached, its points less the cart's price,
+    // the cart bought, its hearts less the sofa's price, the sofa's first
+    // look, the Clinic's tutorial done.
+    const std::string profile = ReadBytes(UserFolder(second) / "Profile_01.xml");
+    const struct {
+        const char* key;
+        std::string value;
+    } stored[] = {
+        {"1.Level0Stage0Complete", "1"},
+        {"1.Level0Stage", "1"},
+        {"1.Level_00.PointCount", std::to_string(kStagePoints - kCartPrice)},
+        {"1.Level_00.Cart", "1"},
+        {"1.SpecialPointCount", std::to_string(kStageHearts - kSofaPrice)},
+        {"1.Clinic.Lobby.Sofa", "1"},
+        {"1.Clinic.TutorialDone", "1"},
+    };
+    for (const auto& entry : stored)
+        EXPECT_EQ(StoredValue(profile, entry.key), entry.value) << entry.key << "\n" << profile;
 }
 
 TEST_F(GameFlowTest, ABrokenFirstLevelReturnsToTheMainMenuAndTheLogNamesTheFault) {
