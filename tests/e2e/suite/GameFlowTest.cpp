@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <initializer_list>
@@ -37,7 +35,6 @@ constexpr Milliseconds kStep{30000};
 struct Point {
     int x, y;
 };
-constexpr Point kGameSize{1024, 768};
 constexpr Point kIntroSkip{512, 560};
 constexpr Point kCreateButton{400, 560};
 constexpr Point kNormalButton{512, 560};
@@ -96,23 +93,9 @@ protected:
         return run.WaitForEvent("STATE " + state, timeout);
     }
 
-    // The input line for a game position, in window pixels by the game
-    // area's corners in the last state that reports them.
+    // A game position as an input line in window pixels.
     static std::string At(const ChildSession& run, const char* verb, Point p) {
-        const std::vector<std::string> events = run.Events();
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            const size_t at = it->rfind(";window=");
-            if (it->rfind("STATE ", 0) != 0 || at == std::string::npos) continue;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (std::sscanf(it->c_str() + at, ";window=%d,%d,%d,%d", &left, &top, &right,
-                            &bottom) != 4)
-                break;
-            const long x = std::lround(left + double(p.x) * (right - left) / kGameSize.x);
-            const long y = std::lround(top + double(p.y) * (bottom - top) / kGameSize.y);
-            return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
-        }
-        ADD_FAILURE() << "no window mapping reported before " << verb;
-        return std::string("# ") + verb;
+        return E2e::InputAt(run, verb, p.x, p.y);
     }
 
     static void Click(ChildSession& run, Point p) { run.Send(At(run, "click", p)); }
