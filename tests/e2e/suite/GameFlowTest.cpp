@@ -1,9 +1,11 @@
 // A player's way through the real game on the built sample data, by clicks
 // and typing only, on a fixed-step clock: the first start from the intro to
-// a created profile, the first stage played and won, the Clinic, stage 2's
-// shop and out by the pause menu; a second start that finds the profile; a
-// broken level that sends the player back to the main menu.
-// Every wait is on the program's reported state or events.
+// a created profile, the first stage played and won, a look bought in the
+// Clinic, an upgrade in stage 2's shop and out by the pause menu; a second
+// start that finds the profile, starts the unlocked stage 2 and keeps the
+// purchases; a broken level that sends the player back to the main menu.
+// Every wait is on the program's reported state or events; clicks are game
+// positions mapped to window pixels as the program reports.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,7 +74,6 @@ constexpr int kStagePoints = kStagePatients * (2 * kItemPoints + kLaundryPoints)
 constexpr int kCartPrice = 100;
 constexpr int kStageHearts = 10;
 constexpr int kSofaPrice = 5;
-
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -231,7 +232,7 @@ protected:
     }
 };
 
-TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunFindsTheProfile) {
+TEST_F(GameFlowTest, FirstRunWinsStageOneAndBuysInTheClinicAndTheShopASecondRunFindsItAllKept) {
     ChildSession first;
     ASSERT_TRUE(Start(first)) << first.Errors();
     ASSERT_NO_FATAL_FAILURE(CreateProfile(first, "Ada"));
@@ -300,7 +301,8 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << second.Report();
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << second.Report();
     ASSERT_TRUE(WaitForState(second, "top=ID_MAIN;")) << second.Report();
-    // Stage 2's button is unlocked: it starts stage 2.
+    // Stage 2's button is unlocked: it starts stage 2, straight into play,
+    // as nothing left in the shop is within the points kept.
     Click(second, kNewGameButton);
     ASSERT_TRUE(WaitForState(second, "top=ID_SELECT_LEVEL;")) << second.Report();
     Click(second, kStage01Button);
