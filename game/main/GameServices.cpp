@@ -1,9 +1,12 @@
 #include "game/main/GameServices.h"
 
+#include <cmath>
+
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
 #include "Renderer/Renderer/DirectX8/D3D8Module.h"
 #include "Renderer/Renderer/OpenGl/GlModule.h"
 #include "app/IResourceManager.h"
+#include "app/IZoomManager.h"
 #include "app/System.h"
 #include "app/win32/Win32InputManager.h"
 #include "app/win32/WinCursorManager.h"
@@ -14,6 +17,8 @@
 #include "game/session/TCuravelImpl.h"
 #include "game/world/TReception.h"
 #include "game/shell/TApplication.h"
+#include "game/shell/TGameProfile.h"
+#include "game/shell/TProfileManager.h"
 #include "game/shell/TMenuManager.h"
 #include "platform/win32/TestProbes.h"
 #include "music/MusicInterfaceFactory.h"
@@ -57,6 +62,23 @@ int SeatedPatients(const TCuravelImpl& session) {
     return seated;
 }
 
+// The window pixels of the game area's corners, "left,top,right,bottom", by
+// inverting the mapping pointer input goes through; empty without one.
+std::string GameAreaInWindow() {
+    const std::shared_ptr<Engine::IZoomManager> zoom = Engine::System::GetZoomManager();
+    if (!zoom) return std::string();
+    const Engine::Vector2 origin = zoom->WindowToGame(0.0f, 0.0f);
+    const Engine::Vector2 unit = zoom->WindowToGame(1.0f, 1.0f) - origin;
+    if (unit.x == 0.0f || unit.y == 0.0f) return std::string();
+    const Engine::IZoomManager::Size size = zoom->GetGameSize();
+    const auto window = [](float game, float from, float step) {
+        return std::to_string(std::lround((game - from) / step));
+    };
+    return window(0.0f, origin.x, unit.x) + "," + window(0.0f, origin.y, unit.y) + "," +
+           window(float(size.width), origin.x, unit.x) + "," +
+           window(float(size.height), origin.y, unit.y);
+}
+
 }  // namespace
 
 void InstallTestStateReader() {
@@ -78,7 +100,13 @@ void InstallTestStateReader() {
                      ";hearts=" + std::to_string(counters.mHeartsEarned) +
                      ";time=" + std::to_string(int(session->GetTimeElapsed())) +
                      ";seated=" + std::to_string(SeatedPatients(*session));
+            const std::shared_ptr<TProfileManager> profiles = application->GetProfileManager();
+            if (const auto profile = std::dynamic_pointer_cast<TGameProfile>(
+                    profiles ? profiles->GetCurrentProfile() : nullptr))
+                state += ";bank=" + std::to_string(profile->GetCurrentLevelPoints());
         }
+        const std::string area = GameAreaInWindow();
+        if (!area.empty()) state += ";window=" + area;
         return state;
     });
 }

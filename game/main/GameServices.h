@@ -11,5 +11,6 @@ Engine::ServiceFactories MakeGameServices();
 
 // Under an end-to-end test, the state read between frames: the top screen,
 // the session's state, level, stage, points, patients healed, hearts, whole
-// seconds played and patients seated at the reception.
+// seconds played, patients seated at the reception and the level's point
+// bank; last, the window pixels of the game area's corners.
 void InstallTestStateReader();

@@ -1,9 +1,11 @@
 // A player's way through the real game on the built sample data, by clicks
 // and typing only, on a fixed-step clock: the first start from the intro to
-// a created profile, the first stage played and won, the Clinic, stage 2's
-// shop and out by the pause menu; a second start that finds the profile; a
-// broken level that sends the player back to the main menu.
-// Every wait is on the program's reported state or events.
+// a created profile, the first stage played and won, a look bought in the
+// Clinic, an upgrade in stage 2's shop and out by the pause menu; a second
+// start that finds the profile, starts the unlocked stage 2 and keeps the
+// purchases; a broken level that sends the player back to the main menu.
+// Every wait is on the program's reported state or events; clicks are game
+// positions mapped to window pixels as the program reports.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,8 +32,8 @@ using E2e::StoredValue;
 constexpr Milliseconds kStart{90000};
 constexpr Milliseconds kStep{30000};
 
-// Game positions of the controls in the sample screen files; the window is
-// the game's 1024 x 768, so they are window pixels too.
+// Game positions of the controls in the sample screen files; clicks reach
+// them through the window mapping the program reports.
 struct Point {
     int x, y;
 };
@@ -44,8 +46,15 @@ constexpr Point kCutsceneSkip{870, 48};
 constexpr Point kBriefingClose{512, 598};
 constexpr Point kTutorialNo{622, 458};
 constexpr Point kContinueButton{400, 600};
+constexpr Point kStage01Button{197, 480};
 constexpr Point kClinicBack{930, 720};
+// The Clinic's sofa entry (5 hearts) and the buy dialog's first look.
+constexpr Point kClinicSofa{170, 650};
+constexpr Point kBuyFirstLook{332, 480};
 constexpr Point kShopBack{809, 700};
+// The shop's cart entry, 100 points, the one stage 2 offers within the 250
+// of stage 1.
+constexpr Point kShopCart{512, 300};
 constexpr Point kPauseButton{948, 20};
 constexpr Point kMainMenuButton{512, 498};
 constexpr Point kExitButton{512, 560};
@@ -61,10 +70,10 @@ constexpr Point kLaundry{830, 580};
 constexpr int kStagePatients = 5;
 constexpr int kItemPoints = 20;
 constexpr int kLaundryPoints = 10;
-
-std::string At(const char* verb, Point p) {
-    return std::string(verb) + " " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
+constexpr int kStagePoints = kStagePatients * (2 * kItemPoints + kLaundryPoints);
+constexpr int kCartPrice = 100;
+constexpr int kStageHearts = 10;
+constexpr int kSofaPrice = 5;
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -85,7 +94,12 @@ protected:
         return run.WaitForEvent("STATE " + state, timeout);
     }
 
-    static void Click(ChildSession& run, Point p) { run.Send(At("click", p)); }
+    // A game position as an input line in window pixels.
+    static std::string At(const ChildSession& run, const char* verb, Point p) {
+        return E2e::InputAt(run, verb, p.x, p.y);
+    }
+
+    static void Click(ChildSession& run, Point p) { run.Send(At(run, "click", p)); }
 
     // A whole number in the last reported state; -1 without one.
     static int StateValue(const ChildSession& run, const std::string& key) {
@@ -99,11 +113,21 @@ protected:
         return -1;
     }
 
+    // Waits until the state's value for the key is `wanted`.
+    static bool WaitForStateValue(ChildSession& run, const std::string& key, int wanted) {
+        return WaitUntil(run, [&] { return StateValue(run, key) == wanted; });
+    }
+
     // Waits until the state's value for the key is at least `least`.
     static bool WaitForStateAtLeast(ChildSession& run, const std::string& key, int least) {
+        return WaitUntil(run, [&] { return StateValue(run, key) >= least; });
+    }
+
+    template <typename Condition>
+    static bool WaitUntil(ChildSession& run, Condition condition) {
         const auto until = std::chrono::steady_clock::now() + kStep;
         while (std::chrono::steady_clock::now() < until && run.Running()) {
-            if (StateValue(run, key) >= least) return true;
+            if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -157,10 +181,10 @@ protected:
         for (const Point seat : kSeats) {
             // The pointer onto the patient first: a press takes only the
             // highlighted one.
-            run.Send(At("move", seat));
-            run.Send(At("down", seat));
-            run.Send(At("move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y}));
-            run.Send(At("up", kFirstRoom));
+            run.Send(At(run, "move", seat));
+            run.Send(At(run, "down", seat));
+            run.Send(At(run, "move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y}));
+            run.Send(At(run, "up", kFirstRoom));
             ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 1))
                 << run.Report();
             if ((moved = StateValue(run, "seated") < seated)) break;
@@ -208,7 +232,7 @@ protected:
     }
 };
 
-TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunFindsTheProfile) {
+TEST_F(GameFlowTest, FirstRunWinsStageOneAndBuysInTheClinicAndTheShopASecondRunFindsItAllKept) {
     ChildSession first;
     ASSERT_TRUE(Start(first)) << first.Errors();
     ASSERT_NO_FATAL_FAILURE(CreateProfile(first, "Ada"));
@@ -228,6 +252,12 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_CLINIC_GAME;action=enter", kStep)) << first.Report();
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << first.Report();
     ASSERT_TRUE(WaitForState(first, "top=ID_CLINIC_GAME;")) << first.Report();
+    // The sofa's entry opens the buy dialog; its first look closes it.
+    Click(first, kClinicSofa);
+    ASSERT_TRUE(WaitForState(first, "top=ID_BUY_DIALOG;")) << first.Report();
+    Click(first, kBuyFirstLook);
+    ASSERT_TRUE(first.WaitForEvent("MENU id=ID_BUY_DIALOG;action=leave", kStep)) << first.Report();
+    ASSERT_TRUE(WaitForState(first, "top=ID_CLINIC_GAME;")) << first.Report();
     // The Clinic's "BackButton" goes on to stage 2.
     Click(first, kClinicBack);
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_CLINIC_GAME;action=leave", kStep)) << first.Report();
@@ -237,6 +267,10 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_BREIFING;action=leave", kStep)) << first.Report();
     // Stage 2 opens with the upgrade shop; its "BackButton" goes on to play.
     ASSERT_TRUE(WaitForState(first, "top=ID_UPGRADE_DIALOG;session=5")) << first.Report();
+    // The cart's entry buys it from the bank of stage 1's points.
+    ASSERT_EQ(StateValue(first, "bank"), kStagePoints) << first.Report();
+    Click(first, kShopCart);
+    ASSERT_TRUE(WaitForStateValue(first, "bank", kStagePoints - kCartPrice)) << first.Report();
     Click(first, kShopBack);
     ASSERT_TRUE(first.WaitForEvent("MENU id=ID_UPGRADE_DIALOG;action=leave", kStep))
         << first.Report();
@@ -247,7 +281,8 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     const std::string log = ReadBytes(folder / "GameplayLog.txt");
     for (const char* line : {"START Level: 0, Stage: 0", " \tGoal Reached!",
                              "Points earned: 250, Hearts earned: 10", "END STAGE Level: 0, Stage: 0",
-                             " CLINIC: ENTER", "START Level: 0, Stage: 1"})
+                             " CLINIC: ENTER", " \tCLINIC: Buy: Lobby.Sofa.Sofa_1",
+                             " \tUPGRADE: UPGRADE_CART_TITLE", "START Level: 0, Stage: 1"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     const std::string settings = ReadBytes(folder / "globalcfg.xml");
     EXPECT_EQ(StoredValue(settings, "1.InProgress"), "0") << settings;
@@ -266,11 +301,39 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneVisitsTheClinicAndTheShopAndASecondRunF
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << second.Report();
     ASSERT_TRUE(second.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << second.Report();
     ASSERT_TRUE(WaitForState(second, "top=ID_MAIN;")) << second.Report();
-    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(second, false));
+    // Stage 2's button is unlocked: it starts stage 2, straight into play,
+    // as nothing left in the shop is within the points kept.
+    Click(second, kNewGameButton);
+    ASSERT_TRUE(WaitForState(second, "top=ID_SELECT_LEVEL;")) << second.Report();
+    Click(second, kStage01Button);
+    ASSERT_TRUE(WaitForState(second, "top=ID_BREIFING;session=1;level=0;stage=1", kStart))
+        << second.Report();
+    Click(second, kBriefingClose);
+    ASSERT_TRUE(WaitForState(second, "top=ID_CURAVEL_GAME;session=2;level=0;stage=1"))
+        << second.Report();
+    ASSERT_NO_FATAL_FAILURE(LeaveByClicks(second, true));
     for (const std::string& line : second.Events())
         EXPECT_EQ(line.find("ID_CREATE_PROFILE"), std::string::npos) << line;
     EXPECT_EQ(StoredValue(ReadBytes(UserFolder(second) / "globalcfg.xml"), "1.CurrentProfilePath"),
               "Profile_01");
+    // Stage 1 won and stage 2 reached, its points less the cart's price,
+    // the cart bought, its hearts less the sofa's price, the sofa's first
+    // look, the Clinic's tutorial done.
+    const std::string profile = ReadBytes(UserFolder(second) / "Profile_01.xml");
+    const struct {
+        const char* key;
+        std::string value;
+    } stored[] = {
+        {"1.Level0Stage0Complete", "1"},
+        {"1.Level0Stage", "1"},
+        {"1.Level_00.PointCount", std::to_string(kStagePoints - kCartPrice)},
+        {"1.Level_00.Cart", "1"},
+        {"1.SpecialPointCount", std::to_string(kStageHearts - kSofaPrice)},
+        {"1.Clinic.Lobby.Sofa", "1"},
+        {"1.Clinic.TutorialDone", "1"},
+    };
+    for (const auto& entry : stored)
+        EXPECT_EQ(StoredValue(profile, entry.key), entry.value) << entry.key << "\n" << profile;
 }
 
 TEST_F(GameFlowTest, ABrokenFirstLevelReturnsToTheMainMenuAndTheLogNamesTheFault) {

@@ -4,11 +4,16 @@
 // program over a changed copy of the sample data.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/runner/ChildSession.h"
 
@@ -34,6 +39,31 @@ inline std::string StoredValue(const std::string& file, const std::string& key) 
     const size_t end = file.find("</second>", begin);
     if (begin == std::string::npos || end == std::string::npos) return "<none>";
     return file.substr(begin + 8, end - begin - 8);
+}
+
+// The input line for a game position: `verb` at the window pixel the
+// program's mapping puts it, by the game area's corners (the game is
+// 1024 x 768) in the last state that reports them ("window=l,t,r,b").
+// Waits a while for such a state; without one, a failure and a comment line.
+inline std::string InputAt(const ChildSession& run, const std::string& verb, int x, int y) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        const std::vector<std::string> events = run.Events();
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            const size_t at = it->rfind(";window=");
+            if (it->rfind("STATE ", 0) != 0 || at == std::string::npos) continue;
+            double left = 0, top = 0, right = 0, bottom = 0;
+            if (std::sscanf(it->c_str() + at, ";window=%lf,%lf,%lf,%lf", &left, &top, &right,
+                            &bottom) != 4)
+                break;
+            const long wx = std::lround(left + x * (right - left) / 1024.0);
+            const long wy = std::lround(top + y * (bottom - top) / 768.0);
+            return verb + " " + std::to_string(wx) + " " + std::to_string(wy);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    ADD_FAILURE() << "no window mapping reported before " << verb << "\n" << run.Report();
+    return "# " + verb;
 }
 
 // The program started in its own folder.

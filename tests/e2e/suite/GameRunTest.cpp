@@ -42,8 +42,9 @@ constexpr Rgb kIntroColour{30, 40, 96};
 constexpr Rgb kMainColour{38, 112, 92};
 constexpr Rgb kButtonColour{224, 160, 48};
 constexpr Rgb kButtonOverColour{248, 196, 88};
-// Where the screens' one button sits, in game (and window) pixels.
-const char kButtonClick[] = "click 512 560";
+// Where the screens' one button sits, in game units.
+constexpr int kButtonX = 512;
+constexpr int kButtonY = 560;
 
 std::string ProfileBytes(const std::wstring& name) {
     Engine::PlayerProfile profile;
@@ -136,7 +137,8 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     // The first loading pass comes and goes over the intro.
     ASSERT_TRUE(session.WaitForEvent("MENU id=ID_LOADING;action=leave", kStart)) << session.Report();
 
-    ASSERT_TRUE(SendUntil(kButtonClick, "MENU id=ID_MAIN;action=enter")) << session.Report();
+    const std::string buttonClick = E2e::InputAt(session, "click", kButtonX, kButtonY);
+    ASSERT_TRUE(SendUntil(buttonClick, "MENU id=ID_MAIN;action=enter")) << session.Report();
     Bitmap shot;
     ASSERT_TRUE(ScreenshotShowing(kMainColour, shot)) << session.Report();
     EXPECT_EQ(shot.Width(), 1024);
@@ -155,10 +157,10 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
         const std::string entered = std::string("MENU id=") + dialog + ";action=enter";
         ASSERT_TRUE(session.WaitForEvent(entered, kStart)) << session.Report();
         const std::string left = std::string("MENU id=") + dialog + ";action=leave;kind=dialog";
-        ASSERT_TRUE(SendUntil(kButtonClick, left)) << session.Report();
+        ASSERT_TRUE(SendUntil(buttonClick, left)) << session.Report();
     }
     for (int attempt = 0; attempt < kAttempts && session.Running(); ++attempt) {
-        session.Send(kButtonClick);
+        session.Send(buttonClick);
         session.WaitForExit(kStep);
     }
     ASSERT_FALSE(session.Running()) << session.Report();
