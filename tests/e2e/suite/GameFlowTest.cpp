@@ -329,6 +329,8 @@ TEST_F(GameFlowTest, FirstRunWinsStageOneAndBuysInTheClinicAndTheShopASecondRunF
         {"1.Level_00.PointCount", std::to_string(kStagePoints - kCartPrice)},
         {"1.Level_00.Cart", "1"},
         {"1.SpecialPointCount", std::to_string(kStageHearts - kSofaPrice)},
+        // Bought for every level, not only the one it was visited from.
+        {"1.Common.Sofa", "0"},
         {"1.Clinic.Lobby.Sofa", "1"},
         {"1.Clinic.TutorialDone", "1"},
     };
