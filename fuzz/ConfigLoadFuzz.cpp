@@ -14,10 +14,10 @@
 #include "game/config/TLevelConfig.h"
 #include "game/config/TUpgrade.h"
 #include "game/config/TUpgradeConfig.h"
-#include "game/shell/IGame.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TMenuBase.h"
 #include "scene/Scene.h"
+#include "tests/game/support/NullGame.h"
 
 namespace {
 
@@ -47,22 +47,10 @@ public:
 };
 
 // The game as the store reaches it: a plain screen holding the level scene.
-class FuzzGame : public IGame {
+class FuzzGame : public NullGame {
 public:
     std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
     std::shared_ptr<TConfig> GetConfig() override { return config; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return nullptr; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
 
     std::shared_ptr<TMenuBase> screen;
     std::shared_ptr<TConfig> config;

@@ -12,7 +12,6 @@
 #include "fuzz/FuzzGameApplication.h"
 #include "fuzz/FuzzPakInterface.h"
 #include "fuzz/FuzzScreenLocator.h"
-#include "game/shell/IGame.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TButtonEx.h"
 #include "game/shell/TMenuBase.h"
@@ -21,28 +20,17 @@
 #include "graphics/GraphicsServices.h"
 #include "graphics/NullRenderer.h"
 #include "scene/TCommandManager.h"
+#include "tests/game/support/NullGame.h"
 
 namespace {
 
 // No profile list and no menus: the tutorial starts without asking.
 using FuzzApplication = FuzzSupport::FuzzGameApplication;
 
-class FuzzGame : public IGame {
+class FuzzGame : public NullGame {
 public:
     std::shared_ptr<TMenuBase> GetScreen() override { return screen.lock(); }
-    std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
     std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
 
     std::weak_ptr<TMenuBase> screen;
     std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();

@@ -5,7 +5,7 @@
 #include "game/menus/TMenuExitDialog.h"
 #include "game/menus/TMenuInGame.h"
 #include "game/menus/TMenuSummaryDialog.h"
-#include "game/shell/IGame.h"
+#include "game/support/NullGame.h"
 
 namespace MenuScreensTest {
 namespace {
@@ -18,23 +18,11 @@ public:
 };
 
 // A running game: its screen and whether it allows a restart.
-class StubGame : public IGame {
+class StubGame : public NullGame {
 public:
     std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
-    std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return nullptr; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
     void Restart() override { ++restarts; }
     bool CanRestart() override { return restartable; }
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
 
     std::shared_ptr<TMenuBase> screen = std::make_shared<TickedScreen>();
     bool restartable = true;

@@ -14,12 +14,12 @@
 #include "app/AppBaseTestSupport.h"
 #include "game/shell/GameDescriptor.h"
 #include "game/shell/GameModules.h"
-#include "game/shell/IGame.h"
 #include "game/shell/TApplication.h"
 #include "game/shell/TMenuBase.h"
 #include "game/shell/TMenuManager.h"
 #include "game/shell/TProfile.h"
 #include "game/shell/TProfileManager.h"
+#include "game/support/NullGame.h"
 #include "music/MusicInterface.h"
 #include "scene/TCommandManager.h"
 
@@ -76,23 +76,10 @@ private:
     Log* mLog;
 };
 
-class GameSpy : public IGame {
+class GameSpy : public NullGame {
 public:
     int menus = 0;
-    std::shared_ptr<TMenuBase> GetScreen() override { return nullptr; }
-    std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
-    std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return nullptr; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
     void ShowInGameMenu() override { ++menus; }
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
 };
 
 // The Caradune module with exit confirmation switched on.

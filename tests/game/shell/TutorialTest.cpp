@@ -19,13 +19,13 @@
 #include "foundation/Strings.h"
 #include "game/shell/GameModules.h"
 #include "game/shell/GameScreenFactories.h"
-#include "game/shell/IGame.h"
 #include "game/shell/MenuScreenInterfaces.h"
 #include "game/shell/TCuravelProfile.h"
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TMenuManager.h"
 #include "game/shell/TProfileManager.h"
 #include "game/shell/TTutorial.h"
+#include "game/support/NullGame.h"
 #include "scene/TCommandManager.h"
 
 namespace {
@@ -34,22 +34,10 @@ namespace fs = std::filesystem;
 using StepList = std::vector<std::string>;
 
 // The running game as the tutorial sees it.
-class FakeGame : public IGame {
+class FakeGame : public NullGame {
 public:
     std::shared_ptr<TMenuBase> GetScreen() override { return screen.lock(); }
-    std::shared_ptr<TConfig> GetConfig() override { return nullptr; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
     std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
-    std::shared_ptr<TElevator> GetObjectAt(int) override { return nullptr; }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
 
     std::weak_ptr<TMenuBase> screen;
     std::shared_ptr<Engine::TCommandManager> commands = std::make_shared<Engine::TCommandManager>();

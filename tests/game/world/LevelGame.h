@@ -9,11 +9,11 @@
 #include <string>
 
 #include "game/config/TConfig.h"
-#include "game/shell/IGame.h"
 #include "game/shell/TGameBase.h"
 #include "game/world/TElevator.h"
 #include "scene/Scene.h"
 #include "scene/TCommandManager.h"
+#include "tests/game/support/NullGame.h"
 
 namespace WorldTest {
 
@@ -23,25 +23,15 @@ public:
     std::shared_ptr<Engine::Scene> scene;
 };
 
-class FakeGame : public IGame {
+class FakeGame : public NullGame {
 public:
     std::shared_ptr<TMenuBase> GetScreen() override { return screen; }
     std::shared_ptr<TConfig> GetConfig() override { return config; }
-    std::shared_ptr<TPlayerCharacter> GetNurse() override { return nullptr; }
-    std::shared_ptr<TTutorial> GetTutorial() override { return nullptr; }
     std::shared_ptr<Engine::TCommandManager> GetCommandManager() override { return commands; }
     std::shared_ptr<TElevator> GetObjectAt(int index) override {
         const auto found = elevators.find(index);
         return found == elevators.end() ? nullptr : found->second;
     }
-    void StoreObject(const std::string&, const std::shared_ptr<TRequest>&) override {}
-    void DiscardObject(const std::shared_ptr<void>&) override {}
-    void ShowInGameMenu() override {}
-    void Restart() override {}
-    void AddPoints(int32_t) override {}
-    void AddHearts(int32_t) override {}
-    void OpenShop() override {}
-    void FinishStage() override {}
 
     std::shared_ptr<SceneScreen> screen = std::make_shared<SceneScreen>();
     std::shared_ptr<TConfig> config = std::make_shared<TConfig>();
