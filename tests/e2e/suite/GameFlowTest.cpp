@@ -14,7 +14,6 @@
 #include <initializer_list>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "e2e/runner/ChildSession.h"
 #include "e2e/suite/GameRunSupport.h"
@@ -103,14 +102,8 @@ protected:
 
     // A whole number in the last reported state; -1 without one.
     static int StateValue(const ChildSession& run, const std::string& key) {
-        const std::vector<std::string> events = run.Events();
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->rfind("STATE ", 0) != 0) continue;
-            const size_t at = it->find(";" + key + "=");
-            if (at == std::string::npos) return -1;
-            return std::atoi(it->c_str() + at + key.size() + 2);
-        }
-        return -1;
+        const std::string value = E2e::LastStateValue(run, key);
+        return value.empty() ? -1 : std::atoi(value.c_str());
     }
 
     // Waits until the state's value for the key is `wanted`.

@@ -41,21 +41,31 @@ inline std::string StoredValue(const std::string& file, const std::string& key) 
     return file.substr(begin + 8, end - begin - 8);
 }
 
+// The value of `key` in the program's last reported state
+// ("STATE top=ID_MAIN;session=0;..."); empty without one.
+inline std::string LastStateValue(const ChildSession& run, const std::string& key) {
+    const std::vector<std::string> events = run.Events();
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (it->rfind("STATE ", 0) != 0) continue;
+        const std::string fields = ";" + it->substr(6);
+        const size_t at = fields.find(";" + key + "=");
+        if (at == std::string::npos) return std::string();
+        const size_t begin = at + key.size() + 2;
+        return fields.substr(begin, fields.find(';', begin) - begin);
+    }
+    return std::string();
+}
+
 // The input line for a game position: `verb` at the window pixel the
 // program's mapping puts it, by the game area's corners (the game is
-// 1024 x 768) in the last state that reports them ("window=l,t,r,b").
+// 1024 x 768) in the last state ("window=l,t,r,b").
 // Waits a while for such a state; without one, a failure and a comment line.
 inline std::string InputAt(const ChildSession& run, const std::string& verb, int x, int y) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
-        const std::vector<std::string> events = run.Events();
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            const size_t at = it->rfind(";window=");
-            if (it->rfind("STATE ", 0) != 0 || at == std::string::npos) continue;
-            double left = 0, top = 0, right = 0, bottom = 0;
-            if (std::sscanf(it->c_str() + at, ";window=%lf,%lf,%lf,%lf", &left, &top, &right,
-                            &bottom) != 4)
-                break;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        if (std::sscanf(LastStateValue(run, "window").c_str(), "%lf,%lf,%lf,%lf", &left, &top,
+                        &right, &bottom) == 4) {
             const long wx = std::lround(left + x * (right - left) / 1024.0);
             const long wy = std::lround(top + y * (bottom - top) / 768.0);
             return verb + " " + std::to_string(wx) + " " + std::to_string(wy);
