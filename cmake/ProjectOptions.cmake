@@ -19,9 +19,11 @@ add_compile_options(-Wall -Wextra)
 
 # A fuzz build finds faults only with the sanitizers on, so FUZZ brings them.
 if(ENGINE_SANITIZE OR FUZZ)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC: a number read from
+  # a file and truncated to an integer out of range must still be caught.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # ThreadSanitizer, for the threaded suites (the resource loader); it cannot
