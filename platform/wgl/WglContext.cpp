@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -7,8 +8,10 @@
 
 #include "platform/wgl/Wgl.h"
 #include "platform/wgl/WglWindows.h"
+#include "platform/win32/FramePacer.h"
 #include "platform/win32/HandleTable.h"
 #include "platform/win32/TestProbes.h"
+#include "platform/win32/WinTime.h"
 
 namespace Platform {
 // An SDL context with the thread it is current on. WGL allows a context to be
@@ -16,6 +19,9 @@ namespace Platform {
 struct GlContext {
     SDL_GLContext sdl = nullptr;
     std::thread::id owner;  // default id: current nowhere
+    // -1 until the first swap tells whether the driver draws in software.
+    int software = -1;
+    FramePacer pacer;
 };
 }  // namespace Platform
 
@@ -34,6 +40,21 @@ HGLRC SyncedCurrent() {
         tCurrent = nullptr;
     }
     return tCurrent;
+}
+
+// Mesa's software rasterisers (the renderer string names them) accept a swap
+// interval but do not wait for a refresh on swap, so swaps on them are paced
+// here; a GPU driver waits itself. Needs the context current.
+bool DrawsInSoftware() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* renderer = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(renderer, software)) return true;
+    return false;
 }
 
 void ReleaseCurrent() {
@@ -128,5 +149,17 @@ BOOL SwapBuffers(HDC dc) {
     if (!window) return FALSE;
     SDL_GL_SwapWindow(window);
     Platform::NoteFramePresented();
+    uint32_t due = Platform::ClockMicroseconds();
+    {
+        std::lock_guard<std::mutex> lock(gContextMutex);
+        Platform::GlContext* current = SyncedCurrent() ? gContexts.Find(tCurrent) : nullptr;
+        if (current && current->software < 0) current->software = DrawsInSoftware() ? 1 : 0;
+        if (current && current->software == 1) {
+            // A negative interval asks for late swaps to tear; it waits as its size.
+            const unsigned refreshes = unsigned(std::abs(SDL_GL_GetSwapInterval()));
+            due = current->pacer.Schedule(refreshes, Platform::DisplayRefreshRate(window));
+        }
+    }
+    Platform::WaitForClock(due);
     return TRUE;
 }
