@@ -34,10 +34,11 @@ bool HasGpuDevice() {
     if (software && *software && std::strcmp(software, "0") != 0) return false;
     if (Usable("/dev/nvidia0")) return true;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) &&
-            Usable(entry.path().string()))
+            Usable(it->path().string()))
             return true;
     }
     return false;

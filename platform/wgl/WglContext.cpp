@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -19,8 +18,10 @@ namespace Platform {
 struct GlContext {
     SDL_GLContext sdl = nullptr;
     std::thread::id owner;  // default id: current nowhere
-    // -1 until the first swap tells whether the driver draws in software.
+    // -1 until asked whether the driver draws in software (CurrentSoftware).
     int software = -1;
+    // A software context's swap interval, which its swaps are paced by.
+    int interval = 0;
     FramePacer pacer;
 };
 }  // namespace Platform
@@ -42,9 +43,8 @@ HGLRC SyncedCurrent() {
     return tCurrent;
 }
 
-// Mesa's software rasterisers (the renderer string names them) accept a swap
-// interval but do not wait for a refresh on swap, so swaps on them are paced
-// here; a GPU driver waits itself. Needs the context current.
+// Whether the current context's renderer is one of Mesa's software
+// rasterisers (the renderer string names them).
 bool DrawsInSoftware() {
     using GetString = const unsigned char* (*)(unsigned);
     constexpr unsigned kGlRenderer = 0x1F01;
@@ -55,6 +55,18 @@ bool DrawsInSoftware() {
     for (const char* software : {"llvmpipe", "softpipe", "swrast"})
         if (std::strstr(renderer, software)) return true;
     return false;
+}
+
+// The calling thread's current context when it draws in software, else null;
+// with gContextMutex held. Software rasterisers do not wait for a refresh on
+// swap (offscreen EGL takes an interval and ignores it, GLX on an X server
+// refuses it), so such a context keeps its interval here and its swaps are
+// paced by it, the driver's own interval left at 0; a GPU driver waits itself.
+Platform::GlContext* CurrentSoftware() {
+    Platform::GlContext* current = SyncedCurrent() ? gContexts.Find(tCurrent) : nullptr;
+    if (!current) return nullptr;
+    if (current->software < 0) current->software = DrawsInSoftware() ? 1 : 0;
+    return current->software == 1 ? current : nullptr;
 }
 
 void ReleaseCurrent() {
@@ -135,12 +147,20 @@ PROC wglGetProcAddress(const char* name) {
 }
 
 BOOL wglSwapIntervalEXT(int interval) {
-    if (!wglGetCurrentContext()) return FALSE;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    if (!SyncedCurrent()) return FALSE;
+    if (Platform::GlContext* software = CurrentSoftware()) {
+        SDL_GL_SetSwapInterval(0);
+        software->interval = interval;
+        return TRUE;
+    }
     return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
 }
 
 int wglGetSwapIntervalEXT() {
-    if (!wglGetCurrentContext()) return 0;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    if (!SyncedCurrent()) return 0;
+    if (Platform::GlContext* software = CurrentSoftware()) return software->interval;
     return SDL_GL_GetSwapInterval();
 }
 
@@ -152,12 +172,11 @@ BOOL SwapBuffers(HDC dc) {
     uint32_t due = Platform::ClockMicroseconds();
     {
         std::lock_guard<std::mutex> lock(gContextMutex);
-        Platform::GlContext* current = SyncedCurrent() ? gContexts.Find(tCurrent) : nullptr;
-        if (current && current->software < 0) current->software = DrawsInSoftware() ? 1 : 0;
-        if (current && current->software == 1) {
+        if (Platform::GlContext* software = CurrentSoftware()) {
             // A negative interval asks for late swaps to tear; it waits as its size.
-            const unsigned refreshes = unsigned(std::abs(SDL_GL_GetSwapInterval()));
-            due = current->pacer.Schedule(refreshes, Platform::DisplayRefreshRate(window));
+            const int interval = software->interval;
+            const unsigned refreshes = interval < 0 ? 0u - unsigned(interval) : unsigned(interval);
+            due = software->pacer.Schedule(refreshes, Platform::DisplayRefreshRate(window));
         }
     }
     Platform::WaitForClock(due);
