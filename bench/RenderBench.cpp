@@ -27,6 +27,7 @@
 #include "bench/SdlPeerFrame.h"
 #include "graphics/GraphicsServices.h"
 #include "graphics/Renderer.h"
+#include "platform/d3d9/Presenter.h"
 #include "platform/d3d9/RasterThreads.h"
 #include "platform/win32/WinWindow.h"
 
@@ -203,10 +204,9 @@ int main(int argc, char** argv) {
     // The races against SDL's renderer run the device on one thread, on one
     // core (scripts/bench.sh pins the process for them).
     SoftD3D::SetRasterizerThreads(1);
-    // The window surface in memory, as a player's X11 window without a GPU
-    // driver has it; otherwise SDL backs it with an OpenGL texture, and on
-    // llvmpipe every present would pay a texture upload and a draw.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window surface the game's software devices present into, chosen
+    // for this machine by the same call the device makes.
+    SoftD3D::ChooseWindowFramebuffer();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;

@@ -31,10 +31,6 @@ constexpr D3DRENDERSTATETYPE D3DRS_NORMALORDER = D3DRENDERSTATETYPE(173);
 // vertex format.
 constexpr DWORD D3DFVF_RESERVED0 = 0x001;
 
-constexpr UINT D3DPRESENT_INTERVAL_TWO = 0x00000002;
-constexpr UINT D3DPRESENT_INTERVAL_THREE = 0x00000004;
-constexpr UINT D3DPRESENT_INTERVAL_FOUR = 0x00000008;
-
 // Version 8 has no multisample quality, and names the interval for full
 // screen only: a windowed device must leave it D3DPRESENT_INTERVAL_DEFAULT.
 struct D3DPRESENT_PARAMETERS8 {

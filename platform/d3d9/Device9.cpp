@@ -7,6 +7,7 @@
 #include "platform/d3d9/Rasterizer.h"
 #include "platform/d3d9/Surface9.h"
 #include "platform/d3d9/Texture9.h"
+#include "platform/win32/WinTime.h"
 
 namespace SoftD3D {
 namespace {
@@ -18,6 +19,19 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool IsPowerOfTwo(UINT v) {
     return v != 0 && (v & (v - 1)) == 0;
+}
+
+// The refreshes a present waits for; the default interval waits for one, as
+// the one-refresh interval does.
+unsigned RefreshesPerPresent(UINT interval) {
+    switch (interval) {
+        case D3DPRESENT_INTERVAL_DEFAULT:
+        case D3DPRESENT_INTERVAL_ONE: return 1;
+        case D3DPRESENT_INTERVAL_TWO: return 2;
+        case D3DPRESENT_INTERVAL_THREE: return 3;
+        case D3DPRESENT_INTERVAL_FOUR: return 4;
+        default: return 0;
+    }
 }
 
 template <typename T>
@@ -83,10 +97,8 @@ HRESULT Device9::CompleteParameters(D3DPRESENT_PARAMETERS& p, Presenter* present
     if (!PixelSurface::IsColorFormat(p.BackBufferFormat)) return D3DERR_INVALIDCALL;
     if (p.EnableAutoDepthStencil && !PixelSurface::IsDepthFormat(p.AutoDepthStencilFormat))
         return D3DERR_INVALIDCALL;
-    UINT interval = p.PresentationInterval;
-    if (interval != D3DPRESENT_INTERVAL_DEFAULT && interval != D3DPRESENT_INTERVAL_ONE &&
-        interval != D3DPRESENT_INTERVAL_IMMEDIATE && interval != 2 && interval != 4 &&
-        interval != 8)
+    if (p.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE &&
+        RefreshesPerPresent(p.PresentationInterval) == 0)
         return D3DERR_INVALIDCALL;
     if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
         // A windowed device takes the client area of its window.
@@ -210,20 +222,31 @@ HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* parameters) {
 
 HRESULT Device9::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                          const RGNDATA* dirtyRegion) {
-    Lock lock(link_->mutex);
-    if (HRESULT hr = HookState::Get().Enter(Call::Present)) return hr;
     (void)dirtyRegion;
-    // Flip and discard chains present whole frames only.
-    if (sourceRect || destRect || inScene_) return D3DERR_INVALIDCALL;
-    if (Lost()) return D3DERR_DEVICELOST;
-    queue_.Flush();
-    ++presentCount_;
-    PixelView frame = BackBufferView();
-    if (destWindowOverride && destWindowOverride != presenterWindow_) {
-        if (auto other = CreateWindowPresenter(destWindowOverride)) other->Present(frame);
-    } else if (presenter_) {
-        presenter_->Present(frame);
+    uint32_t due = 0;
+    {
+        Lock lock(link_->mutex);
+        if (HRESULT hr = HookState::Get().Enter(Call::Present)) return hr;
+        // Flip and discard chains present whole frames only.
+        if (sourceRect || destRect || inScene_) return D3DERR_INVALIDCALL;
+        if (Lost()) return D3DERR_DEVICELOST;
+        queue_.Flush();
+        ++presentCount_;
+        PixelView frame = BackBufferView();
+        std::unique_ptr<Presenter> other;
+        Presenter* shown = presenter_.get();
+        if (destWindowOverride && destWindowOverride != presenterWindow_) {
+            other = CreateWindowPresenter(destWindowOverride);
+            shown = other.get();
+        }
+        // A frame kept in memory has no display to wait for.
+        if (!shown) return D3D_OK;
+        shown->Present(frame);
+        due = pacer_.Schedule(RefreshesPerPresent(parameters_.PresentationInterval),
+                              shown->RefreshRate());
     }
+    // Waited for without the lock, so that other threads may use the device.
+    Platform::WaitForClock(due);
     return D3D_OK;
 }
 

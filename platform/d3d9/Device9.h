@@ -9,6 +9,7 @@
 #include "platform/d3d9/DrawQueue.h"
 #include "platform/d3d9/PipelineState.h"
 #include "platform/d3d9/Presenter.h"
+#include "platform/win32/FramePacer.h"
 
 namespace SoftD3D {
 
@@ -98,6 +99,8 @@ private:
     bool inScene_ = false;
     HRESULT cooperative_ = D3D_OK;
     int presentCount_ = 0;
+    // Presents into a window wait for its display's refresh by the interval.
+    Platform::FramePacer pacer_;
     // Draws and clears not yet rasterised (see DrawQueue.h).
     DrawQueue queue_;
 };

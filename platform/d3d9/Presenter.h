@@ -28,12 +28,22 @@ public:
     virtual bool Present(const PixelView& frame) = 0;
     // The client area, used when the present parameters leave the size 0.
     virtual bool ClientSize(UINT* width, UINT* height) = 0;
+    // The refresh rate of the window's display in Hz; 0 when unknown.
+    virtual int RefreshRate() = 0;
 };
 
 // Maps a window handle to the SDL_Window behind it (as void*), or null. Until
 // the window layer installs one, no handle names a window and every device
 // presents into memory only.
 void SetWindowResolver(std::function<void*(HWND)> resolver);
+
+// Chooses how SDL backs window surfaces, before the first one is made: on a
+// machine without a GPU driver the plain surface in memory, since a texture
+// drawn by a software OpenGL costs milliseconds a frame; otherwise SDL's own
+// choice. A choice already made (SDL_FRAMEBUFFER_ACCELERATION in the
+// environment or set by the program) stands. CreateWindowPresenter calls it;
+// a benchmark timing the same present calls it before taking a surface.
+void ChooseWindowFramebuffer();
 
 // A presenter for the window behind the handle, or null when there is none.
 std::unique_ptr<Presenter> CreateWindowPresenter(HWND window);

@@ -1,13 +1,18 @@
 // Presents frames into an SDL2 window: the back buffer is stretched over the
 // window surface, as a windowed Direct3D 9 device fills the client area.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "platform/d3d9/Presenter.h"
 #include "platform/d3d9/RasterThreads.h"
+#include "platform/win32/FramePacer.h"
 #include "platform/win32/TestProbes.h"
 
 namespace SoftD3D {
@@ -15,6 +20,29 @@ namespace {
 
 std::mutex resolverMutex;
 std::function<void*(HWND)> resolver;
+
+bool Usable(const std::string& path) {
+    return access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+// Whether OpenGL here can draw on a GPU: every hardware driver opens a DRM
+// node under /dev/dri or NVIDIA's own /dev/nvidia0, and the user must be
+// allowed to open it. Looking costs nothing; asking OpenGL for its renderer
+// would load the driver first, hundreds of milliseconds with llvmpipe.
+bool HasGpuDevice() {
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software && *software && std::strcmp(software, "0") != 0) return false;
+    if (Usable("/dev/nvidia0")) return true;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) &&
+            Usable(it->path().string()))
+            return true;
+    }
+    return false;
+}
 
 class SdlPresenter final : public Presenter {
 public:
@@ -54,6 +82,8 @@ public:
         *height = UINT(h);
         return true;
     }
+
+    int RefreshRate() override { return Platform::DisplayRefreshRate(window_); }
 
 private:
     // The blit of a frame the window's size into a window surface of the
@@ -95,6 +125,11 @@ private:
 
 }  // namespace
 
+void ChooseWindowFramebuffer() {
+    if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) return;
+    if (!HasGpuDevice()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 void SetWindowResolver(std::function<void*(HWND)> windowResolver) {
     std::lock_guard<std::mutex> lock(resolverMutex);
     resolver = std::move(windowResolver);
@@ -108,6 +143,7 @@ std::unique_ptr<Presenter> CreateWindowPresenter(HWND window) {
         if (resolver) sdlWindow = resolver(window);
     }
     if (!sdlWindow) return nullptr;
+    ChooseWindowFramebuffer();
     return std::make_unique<SdlPresenter>(static_cast<SDL_Window*>(sdlWindow));
 }
 

@@ -84,10 +84,13 @@ HGLRC wglGetCurrentContext();
 // Null without a current context. "wglSwapIntervalEXT" and
 // "wglGetSwapIntervalEXT" are answered here; every other name goes to the driver.
 PROC wglGetProcAddress(const char* name);
-// The WGL_EXT_swap_control pair; both need a current context.
+// The WGL_EXT_swap_control pair; both need a current context. On a software
+// rasteriser the interval is kept and swaps wait for it here (see SwapBuffers).
 BOOL wglSwapIntervalEXT(int interval);
 int wglGetSwapIntervalEXT();
 // Presents the window's back buffer; FALSE for an unknown or non-OpenGL window.
+// On a software rasteriser it then waits for the display's refresh by the
+// context's swap interval, on the platform clock.
 BOOL SwapBuffers(HDC dc);
 
 namespace Platform {

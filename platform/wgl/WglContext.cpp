@@ -7,8 +7,10 @@
 
 #include "platform/wgl/Wgl.h"
 #include "platform/wgl/WglWindows.h"
+#include "platform/win32/FramePacer.h"
 #include "platform/win32/HandleTable.h"
 #include "platform/win32/TestProbes.h"
+#include "platform/win32/WinTime.h"
 
 namespace Platform {
 // An SDL context with the thread it is current on. WGL allows a context to be
@@ -16,6 +18,11 @@ namespace Platform {
 struct GlContext {
     SDL_GLContext sdl = nullptr;
     std::thread::id owner;  // default id: current nowhere
+    // -1 until asked whether the driver draws in software (CurrentSoftware).
+    int software = -1;
+    // A software context's swap interval, which its swaps are paced by.
+    int interval = 0;
+    FramePacer pacer;
 };
 }  // namespace Platform
 
@@ -34,6 +41,32 @@ HGLRC SyncedCurrent() {
         tCurrent = nullptr;
     }
     return tCurrent;
+}
+
+// Whether the current context's renderer is one of Mesa's software
+// rasterisers (the renderer string names them).
+bool DrawsInSoftware() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* renderer = reinterpret_cast<const char*>(name);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(renderer, software)) return true;
+    return false;
+}
+
+// The calling thread's current context when it draws in software, else null;
+// with gContextMutex held. Software rasterisers do not wait for a refresh on
+// swap (offscreen EGL takes an interval and ignores it, GLX on an X server
+// refuses it), so such a context keeps its interval here and its swaps are
+// paced by it, the driver's own interval left at 0; a GPU driver waits itself.
+Platform::GlContext* CurrentSoftware() {
+    Platform::GlContext* current = SyncedCurrent() ? gContexts.Find(tCurrent) : nullptr;
+    if (!current) return nullptr;
+    if (current->software < 0) current->software = DrawsInSoftware() ? 1 : 0;
+    return current->software == 1 ? current : nullptr;
 }
 
 void ReleaseCurrent() {
@@ -114,12 +147,20 @@ PROC wglGetProcAddress(const char* name) {
 }
 
 BOOL wglSwapIntervalEXT(int interval) {
-    if (!wglGetCurrentContext()) return FALSE;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    if (!SyncedCurrent()) return FALSE;
+    if (Platform::GlContext* software = CurrentSoftware()) {
+        SDL_GL_SetSwapInterval(0);
+        software->interval = interval;
+        return TRUE;
+    }
     return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
 }
 
 int wglGetSwapIntervalEXT() {
-    if (!wglGetCurrentContext()) return 0;
+    std::lock_guard<std::mutex> lock(gContextMutex);
+    if (!SyncedCurrent()) return 0;
+    if (Platform::GlContext* software = CurrentSoftware()) return software->interval;
     return SDL_GL_GetSwapInterval();
 }
 
@@ -128,5 +169,16 @@ BOOL SwapBuffers(HDC dc) {
     if (!window) return FALSE;
     SDL_GL_SwapWindow(window);
     Platform::NoteFramePresented();
+    uint32_t due = Platform::ClockMicroseconds();
+    {
+        std::lock_guard<std::mutex> lock(gContextMutex);
+        if (Platform::GlContext* software = CurrentSoftware()) {
+            // A negative interval asks for late swaps to tear; it waits as its size.
+            const int interval = software->interval;
+            const unsigned refreshes = interval < 0 ? 0u - unsigned(interval) : unsigned(interval);
+            due = software->pacer.Schedule(refreshes, Platform::DisplayRefreshRate(window));
+        }
+    }
+    Platform::WaitForClock(due);
     return TRUE;
 }

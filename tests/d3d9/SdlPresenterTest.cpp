@@ -1,9 +1,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "DeviceFixture.h"
 #include "platform/d3d9/Presenter.h"
+#include "platform/win32/WinTime.h"
 
 namespace D3D9Test {
 namespace {
@@ -111,6 +114,78 @@ TEST_F(SdlPresenterTest, PresentWritesTheWordsOfSdlsOwnBlit) {
         d3d_->Release();
         d3d_ = nullptr;
     }
+}
+
+TEST_F(SdlPresenterTest, PresentsIntoTheWindowWaitForTheDisplaysRefreshByTheirInterval) {
+    // The offscreen display reports no refresh rate: 60 Hz. The clock moves
+    // only when a present waits, by the milliseconds it waits.
+    DWORD now = 0;
+    Platform::SetMillisecondClock([&now] { return now; }, [&now](DWORD ms) { now += ms; });
+    struct Case {
+        UINT interval;
+        std::vector<DWORD> returns;  // the clock after each of four presents
+    };
+    const Case cases[] = {
+        {D3DPRESENT_INTERVAL_ONE, {0, 17, 34, 50}},
+        {D3DPRESENT_INTERVAL_DEFAULT, {0, 17, 34, 50}},
+        {D3DPRESENT_INTERVAL_TWO, {0, 34, 67, 100}},
+        {D3DPRESENT_INTERVAL_FOUR, {0, 67, 134, 200}},
+        {D3DPRESENT_INTERVAL_IMMEDIATE, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        now = 0;
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        params_ = Parameters(32, 24, D3DFMT_X8R8G8B8);
+        params_.hDeviceWindow = window_;
+        params_.PresentationInterval = c.interval;
+        ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_,
+                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params_, &device_),
+                  D3D_OK);
+        std::vector<DWORD> returns;
+        for (int k = 0; k < 4; ++k) {
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+            ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+            returns.push_back(now);
+        }
+        EXPECT_EQ(returns, c.returns);
+        device_->Release();
+        device_ = nullptr;
+        d3d_->Release();
+        d3d_ = nullptr;
+    }
+
+    // A device presenting into memory has no display to wait for.
+    now = 0;
+    MakeDevice(8, 8);
+    D3DPRESENT_PARAMETERS pp = Parameters(8, 8, D3DFMT_X8R8G8B8);
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    ASSERT_EQ(device_->Reset(&pp), D3D_OK);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(now, 0u);
+    Platform::SetMillisecondClock(nullptr);
+}
+
+TEST_F(SdlPresenterTest, WithoutAGpuWindowSurfacesAreThePlainOnes) {
+    // Mesa told to draw in software stands for a machine without a GPU.
+    const char* previous = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const std::string kept = previous ? previous : "";
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    SoftD3D::ChooseWindowFramebuffer();
+    const char* chosen = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    EXPECT_STREQ(chosen ? chosen : "<unset>", "0");
+
+    // A choice already made stands.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    SoftD3D::ChooseWindowFramebuffer();
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (previous)
+        setenv("LIBGL_ALWAYS_SOFTWARE", kept.c_str(), 1);
+    else
+        unsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
+#include "platform/win32/WinTime.h"
 #include "wgl/GlWindowFixture.h"
 
 namespace WglTest {
@@ -145,6 +147,40 @@ TEST_F(ContextTest, SwapIntervalThroughTheFetchedPair) {
         EXPECT_EQ(setInterval(interval), TRUE) << interval;
         EXPECT_EQ(getInterval(), interval);
     }
+}
+
+TEST_F(ContextTest, SwapsOnASoftwareDriverWaitForTheRefreshByTheInterval) {
+    // Mesa's software rasterisers accept an interval but never wait on swap;
+    // a GPU driver waits itself, on real time, so the case is for them only.
+    ASSERT_NE(MakeCurrentContext(), nullptr);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    if (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe") &&
+        !std::strstr(renderer, "swrast"))
+        GTEST_SKIP() << renderer << " waits for the refresh itself";
+    DWORD now = 0;
+    Platform::SetMillisecondClock([&now] { return now; }, [&now](DWORD ms) { now += ms; });
+    struct Case {
+        int interval;
+        std::vector<DWORD> returns;  // the clock after each of four swaps
+    };
+    // The offscreen display reports no rate: 60 Hz.
+    for (const Case& c : {Case{1, {0, 17, 34, 50}}, Case{2, {0, 34, 67, 100}},
+                          Case{0, {0, 0, 0, 0}}}) {
+        SCOPED_TRACE(c.interval);
+        now = 0;
+        ASSERT_EQ(wglSwapIntervalEXT(c.interval), TRUE);
+        std::vector<DWORD> returns;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(SwapBuffers(Dc()), TRUE);
+            returns.push_back(now);
+        }
+        EXPECT_EQ(returns, c.returns);
+        // An immediate swap between the cases starts each one afresh.
+        ASSERT_EQ(wglSwapIntervalEXT(0), TRUE);
+        EXPECT_EQ(SwapBuffers(Dc()), TRUE);
+    }
+    Platform::SetMillisecondClock(nullptr);
 }
 
 TEST_F(ContextTest, AContextIsCurrentOnOneThreadAtATime) {
