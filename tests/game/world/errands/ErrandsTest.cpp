@@ -1,7 +1,8 @@
 // The patient's errands with staff on a one-corridor level: the transport
 // from the reception to a room, the call to surgery with its withdrawal
-// when the patient is lost, and visits; every data error frees the staff
-// and lets the treatment go on.
+// when the patient is lost, and visits; every data error frees the staff,
+// and the treatment goes on except where a patient without a paramedic
+// spot or a place to be fetched from keeps waiting at the reception.
 #include <gtest/gtest.h>
 
 #include <algorithm>
