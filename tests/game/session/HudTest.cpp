@@ -134,7 +134,9 @@ TEST_F(HudTest, PauseAndShopDrawNoBarButStillSetTheCaptions) {
         const auto scene = screen->GetScene();
         EXPECT_FALSE(Visible(scene, "HUD.GoalTextContainer"));
         // The shop hides the whole HUD; in Pause the caption shows.
-        if (state == ECuravelState::Pause) EXPECT_TRUE(Visible(scene, "HUD.ExpertTextContainer"));
+        if (state == ECuravelState::Pause) {
+            EXPECT_TRUE(Visible(scene, "HUD.ExpertTextContainer"));
+        }
         EXPECT_EQ(Text(scene, "HUD.ExpertTextContainer.ExpertPointsText"), L"2000");
         session->SetState(ECuravelState::Play);
     }
