@@ -53,11 +53,11 @@ LeaveNodes DrawLeaveNodes(const std::shared_ptr<IGame>& owner,
             WanderNodes::FindNodes(scene, roomClip->GetName() + "Def", mask));
     const std::string floor = nodes.roomDef ? nodes.roomDef->mName.substr(0, 7) : std::string();
     const WanderNodes::NodeList paramedics = WanderNodes::FindNodes(scene, "Paramedic", mask);
-    // A floor without paramedic spots of its own falls back to all of them,
-    // as a room without a def node does: the paramedic must start somewhere.
-    WanderNodes::NodeList onFloor = floor.empty() ? paramedics : WithNamePrefix(paramedics, floor);
-    if (onFloor.empty()) onFloor = paramedics;
-    nodes.roomFloorParamedic = WanderNodes::PickRandom(onFloor);
+    // A room without a def node draws from every paramedic spot; a floor
+    // without spots of its own gives none, and the paramedic sets off from
+    // where he stands rather than from another floor.
+    nodes.roomFloorParamedic = WanderNodes::PickRandom(
+        floor.empty() ? paramedics : WithNamePrefix(paramedics, floor));
     nodes.groundParamedic = WanderNodes::PickRandom(WithNamePrefix(paramedics, "Floor00"));
     return nodes;
 }

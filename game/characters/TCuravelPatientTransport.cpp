@@ -45,8 +45,15 @@ void TCuravelPatient::TransportToRoom(const std::shared_ptr<TCuravelParamedic>& 
         ErrandNodes::OnFloor(staff, ErrandNodes::FloorOf(place ? place->mNode : nullptr));
     paramedic->SetPatient(self);
     mTransported = 1;
-    if (staff.empty() || doors.empty() || !place) {
-        Log(3, this, "No \"Paramedic\" or door nodes, or no place; seating the patient at once");
+    if (staff.empty() || !place) {
+        // The patient stays waiting where it is; the paramedic is freed, or
+        // he would stay engaged for good.
+        Log(3, this, "No \"Paramedic\" nodes or no place; the patient waits at the reception");
+        ReleaseCharacter(paramedic, nullptr);
+        return;
+    }
+    if (doors.empty()) {
+        Log(3, this, "No door nodes of the room; seating the patient at once");
         SeatWithoutTransport(paramedic);
         return;
     }

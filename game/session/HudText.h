@@ -6,7 +6,7 @@
 // ends.
 int TruncateToInt(double value);
 // Minutes and seconds, each truncated toward zero and written "%02d",
-// joined by ":" (125.7 "02:05", -65 "-1:-5").
+// joined by ":" (125.7 "02:05"); "00:00" once the time left is below zero.
 std::string FormatHudTime(float seconds);
 // General notation with 9 significant digits (1500, 1234.5).
 std::string FormatHudGoal(float value);

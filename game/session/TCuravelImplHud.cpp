@@ -23,6 +23,8 @@ int TruncateToInt(double value) {
 }
 
 std::string FormatHudTime(float seconds) {
+    // Past the end of the shift the stage runs on; the clock stands at zero.
+    if (seconds < 0.0f) return "00:00";
     const double t = seconds;
     const int minutes = TruncateToInt(t / 60.0);
     const int rest = std::isfinite(t) ? TruncateToInt(std::fmod(t, 60.0)) : 0;

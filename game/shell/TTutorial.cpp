@@ -66,6 +66,13 @@ bool TTutorial::Load(const std::weak_ptr<TTutorial>& self, const std::shared_ptr
     mId = id;
     const std::shared_ptr<Engine::Scene> scene = host ? host->GetScene() : nullptr;
     if (!scene) return false;
+    // The screen builds both buttons shown; they show only with a step, so
+    // they are hidden also when this screen has no tutorial to run (no
+    // clip, or none for this stage or for endless play).
+    mNextButton = host->GetControl("TutorialNextButton");
+    mSkipButton = host->GetControl("TutorialSkipButton");
+    SetControlVisible(mNextButton, false);
+    SetControlVisible(mSkipButton, false);
 
     mTutorialClip = tutorialClip;
     if (!mTutorialClip && scene->GetRootClip())
@@ -76,20 +83,16 @@ bool TTutorial::Load(const std::weak_ptr<TTutorial>& self, const std::shared_ptr
 
     // The buttons' presses reach the tutorial only while it lives.
     const std::weak_ptr<TTutorial> weak = self;
-    mNextButton = host->GetControl("TutorialNextButton");
     if (!mNextButton) return false;
     if (mNextButton->mWidget)
         mNextButton->mWidget->SetPressCallback([weak] {
             if (const std::shared_ptr<TTutorial> tutorial = weak.lock()) tutorial->OnNextPressed();
         });
-    mNextButton->SetVisible(false);
-    mSkipButton = host->GetControl("TutorialSkipButton");
     if (!mSkipButton) return false;
     if (mSkipButton->mWidget)
         mSkipButton->mWidget->SetPressCallback([weak] {
             if (const std::shared_ptr<TTutorial> tutorial = weak.lock()) tutorial->DoSkip();
         });
-    mSkipButton->SetVisible(false);
 
     mSteps.clear();
     for (const std::shared_ptr<Engine::Clip>& child : mTutorialClip->GetChildren()) {

@@ -1,7 +1,9 @@
 #include "game/world/TCuravelRoom.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "foundation/ConsolePrintf.h"
 #include "game/characters/TCharacter.h"
@@ -16,6 +18,20 @@
 #include "scene/TGraph.h"
 
 namespace {
+
+// Truncated toward zero; held within int32_t (NaN as 0).
+int32_t TruncateOffset(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// The room clip's world position; the origin without a clip.
+Engine::Vector2 WorldPosition(const TRoomBase& room) {
+    const auto clip = room.GetClip();
+    return clip ? clip->GetWorldPositionV() : Engine::Vector2();
+}
 
 std::shared_ptr<Engine::Scene> SceneOf(const std::shared_ptr<IGame>& game) {
     const auto screen = game ? game->GetScreen() : nullptr;
@@ -164,10 +180,10 @@ bool TCuravelRoom::HitTestHoverLocal(int32_t x, int32_t y) {
     if (HitTestLocal(x, y)) return true;
     const auto partner = GetPairedRoom();
     if (!partner) return false;
-    int32_t ownX, ownY, partnerX, partnerY;
-    GetOrigin(ownX, ownY);
-    partner->GetOrigin(partnerX, partnerY);
-    return partner->HitTestLocal(x - (partnerX - ownX), y - (partnerY - ownY));
+    // The offset between the two rooms, truncated as a whole: truncating
+    // each position first is a pixel off for fractional positions.
+    const Engine::Vector2 d = WorldPosition(*partner) - WorldPosition(*this);
+    return partner->HitTestLocal(x - TruncateOffset(d.x), y - TruncateOffset(d.y));
 }
 
 void TCuravelRoom::SetPairedRoom(const std::shared_ptr<TCuravelRoom>& other) {

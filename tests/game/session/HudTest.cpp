@@ -8,11 +8,17 @@
 namespace SessionTest {
 namespace {
 
-TEST(HudTextTest, TimeIsMinutesAndSecondsEachTruncatedTowardZero) {
+TEST(HudTextTest, TimeIsMinutesAndSecondsEachTruncatedTowardZeroAndStandsAtZeroPastTheShift) {
     const std::pair<float, const char*> cases[] = {
-        {125.7f, "02:05"}, {59.99f, "00:59"}, {6000.0f, "100:00"}, {0.0f, "00:00"},
-        {0.9f, "00:00"},   {-0.9f, "00:00"},  {-2.5f, "00:-2"},    {-65.0f, "-1:-5"},
-        {1e12f, "2147483647:24"}, {NAN, "00:00"},
+        // Positive: minutes and seconds, each truncated toward zero.
+        {125.7f, "02:05"}, {59.99f, "00:59"}, {60.0f, "01:00"}, {6000.0f, "100:00"},
+        {1e12f, "2147483647:24"},
+        // Zero and fractions of a second.
+        {0.0f, "00:00"}, {-0.0f, "00:00"}, {0.9f, "00:00"}, {61.5f, "01:01"},
+        // Below zero, however little or much: the clock stands at zero.
+        {-0.1f, "00:00"}, {-0.9f, "00:00"}, {-2.5f, "00:00"}, {-65.0f, "00:00"},
+        {-6000.0f, "00:00"}, {-1e12f, "00:00"}, {-INFINITY, "00:00"},
+        {NAN, "00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatHudTime(c.first), c.second) << c.first;
 }
@@ -61,7 +67,8 @@ TEST_F(HudTest, CountersShowScoreTimeAndHeartsOwnedPlusEarned) {
     session->UpdateHud();
     const auto scene = screen->GetScene();
     EXPECT_EQ(Text(scene, "HUD.PointCount"), L"-15");
-    EXPECT_EQ(Text(scene, "HUD.TimeLeft"), L"-1:-5");
+    // Overtime: the clock stands at zero.
+    EXPECT_EQ(Text(scene, "HUD.TimeLeft"), L"00:00");
     EXPECT_EQ(Text(scene, "HUD.HeartCount"), L"10");
     // Outside endless play the shop button is hidden.
     EXPECT_FALSE(screen->GetControl("ShopButton")->IsVisible());
@@ -127,7 +134,9 @@ TEST_F(HudTest, PauseAndShopDrawNoBarButStillSetTheCaptions) {
         const auto scene = screen->GetScene();
         EXPECT_FALSE(Visible(scene, "HUD.GoalTextContainer"));
         // The shop hides the whole HUD; in Pause the caption shows.
-        if (state == ECuravelState::Pause) EXPECT_TRUE(Visible(scene, "HUD.ExpertTextContainer"));
+        if (state == ECuravelState::Pause) {
+            EXPECT_TRUE(Visible(scene, "HUD.ExpertTextContainer"));
+        }
         EXPECT_EQ(Text(scene, "HUD.ExpertTextContainer.ExpertPointsText"), L"2000");
         session->SetState(ECuravelState::Play);
     }

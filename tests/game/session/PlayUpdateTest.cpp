@@ -5,6 +5,8 @@
 #include "PlayTestSupport.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/characters/TPatience.h"
+#include "game/shell/TButtonEx.h"
+#include "game/shell/TMenuControl.h"
 #include "game/shell/TTutorial.h"
 #include "game/world/TCuravelRoom.h"
 #include "resources/particles/ParticleSystem.h"
@@ -24,8 +26,9 @@ protected:
     }
 
     // The level with a two-step tutorial the profile has already been
-    // asked about, so entering play shows its first step.
-    void OpenWithTutorial() {
+    // asked about, so entering play shows its first step; `group` limits
+    // the tutorial to those stages.
+    void OpenWithTutorial(const std::string& group = std::string()) {
         Profile()->SetAllTutorialsFlags(false, true);
         std::string text = Replace(level, "<variables>",
                                    "<variables>"
@@ -33,11 +36,22 @@ protected:
                                    "width=\"9\" height=\"9\"/>"
                                    "<struct name=\"TutorialSkipButton\" x=\"9\" y=\"0\" "
                                    "width=\"9\" height=\"9\"/>");
+        const std::string groups = group.empty() ? "" : " group=\"" + group + "\"";
         text = Replace(text, "<clip name=\"Rooms\">",
-                       "<clip name=\"Tutorial\"><clip name=\"Intro\"><clip name=\"Next\"/></clip>"
-                       "<clip name=\"Outro\"><clip name=\"Next\"/></clip></clip>"
-                       "<clip name=\"Rooms\">");
+                       "<clip name=\"Tutorial\"" + groups +
+                           "><clip name=\"Intro\"><clip name=\"Next\"/></clip>"
+                           "<clip name=\"Outro\"><clip name=\"Next\"/></clip></clip>"
+                           "<clip name=\"Rooms\">");
         OpenInPlay(text);
+    }
+
+    // Whether the control's clip and its widget are both shown.
+    bool Shown(const char* control) const {
+        const auto found = screen->GetControl(control);
+        EXPECT_TRUE(found && found->mWidget) << control;
+        if (!found || !found->mWidget) return false;
+        EXPECT_EQ(found->IsVisible(), found->mWidget->IsVisible()) << control;
+        return found->IsVisible();
     }
 
     Engine::Clip::ClipPtr Root() const { return screen->GetScene()->GetRootClip(); }
@@ -71,6 +85,44 @@ TEST_F(PlayUpdateTest, TheClocksRunOutsideTutorialStepsAndTheTimeLeftStandsInEnd
         session->Update(0.5f);
         EXPECT_EQ(session->GetTimeLeft(), c.left);
         EXPECT_EQ(session->GetTimeElapsed(), c.elapsed);
+        Close();
+        app_->endless = false;
+        app_->stage = 1;
+    }
+}
+
+TEST_F(PlayUpdateTest, TheTutorialButtonsShowOnlyWhileAStepShows) {
+    struct Case {
+        const char* name;
+        bool endless;
+        const char* group;  // the tutorial's stages; stage 1 is played
+        bool stepShown;
+    };
+    const Case cases[] = {{"a stage the tutorial is not for", false, "1", false},
+                          {"endless play, the tutorial of stage 0", true, "1", false},
+                          {"endless play, a tutorial of every stage", true, "", false},
+                          {"the tutorial's own stage", false, "10", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_->endless = c.endless;
+        app_->stage = c.endless ? 10 : 1;
+        OpenWithTutorial(c.group);
+        if (HasFatalFailure()) return;
+        session->Update(0.1f);
+        const auto tutorial = session->GetTutorial();
+        EXPECT_EQ(tutorial && tutorial->HasCurrentStep(), c.stepShown);
+        EXPECT_EQ(Shown("TutorialNextButton"), c.stepShown);
+        EXPECT_EQ(Shown("TutorialSkipButton"), c.stepShown);
+        if (c.stepShown) {
+            // Through both steps: once the last is done both buttons go.
+            tutorial->OnNextPressed();
+            EXPECT_TRUE(Shown("TutorialNextButton"));
+            EXPECT_TRUE(Shown("TutorialSkipButton"));
+            tutorial->OnNextPressed();
+            EXPECT_FALSE(tutorial->HasCurrentStep());
+            EXPECT_FALSE(Shown("TutorialNextButton"));
+            EXPECT_FALSE(Shown("TutorialSkipButton"));
+        }
         Close();
         app_->endless = false;
         app_->stage = 1;

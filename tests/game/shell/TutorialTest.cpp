@@ -249,6 +249,32 @@ TEST_F(TutorialTest, LoadFailsWithoutClipButtonsOrSteps) {
     EXPECT_FALSE(TTutorial::Create(nullptr, "", nullptr, nullptr));
 }
 
+TEST_F(TutorialTest, TheButtonsStayHiddenOnAScreenWithoutATutorialToRun) {
+    // The screen builds both buttons shown; nothing but a step shows them.
+    const struct {
+        const char* what;
+        std::string clips;
+    } cases[] = {
+        {"no tutorial clip", "<clip name='Other'/>"},
+        {"a tutorial for other stages only", "<clip name='Tutorial' group='10'>"
+                                             "<clip name='A'><clip name='Next'/></clip></clip>"},
+        {"no qualifying step", "<clip name='Tutorial'><clip name='Plain'/></clip>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(kHosts + c.clips, kButtons);
+        screen->GetScene()->SetGroupMask(1);
+        ASSERT_TRUE(NextShown());
+        ASSERT_TRUE(SkipShown());
+        game->screen = screen;
+        EXPECT_FALSE(TTutorial::Create(game, "", nullptr, nullptr));
+        EXPECT_FALSE(NextShown());
+        EXPECT_FALSE(SkipShown());
+        for (const char* name : {"TutorialNextButton", "TutorialSkipButton"})
+            EXPECT_FALSE(screen->GetControl(name)->mWidget->IsVisible()) << name;
+    }
+}
+
 TEST_F(TutorialTest, AutoNextThatIsNotANumberCountsAsAbsent) {
     const struct {
         std::string value;

@@ -1,7 +1,8 @@
 // The patient's errands with staff on a one-corridor level: the transport
 // from the reception to a room, the call to surgery with its withdrawal
-// when the patient is lost, and visits; every data error frees the staff
-// and lets the treatment go on.
+// when the patient is lost, and visits; every data error frees the staff,
+// and the treatment goes on except where a patient without a paramedic
+// spot or a place to be fetched from keeps waiting at the reception.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,30 +211,64 @@ TEST_F(Errands, TransportToAnotherFloorEndsThereAndStopsHeartLossAtTheReception)
     }
 }
 
-TEST_F(Errands, TransportWithoutItsNodesSeatsThePatientAtOnce) {
+TEST_F(Errands, TransportWithoutParamedicSpotsOrAPlaceLeavesThePatientWaitingAndFreesTheParamedic) {
     const struct {
         const char* name;
-        std::vector<std::string> renamed;  // nodes given another id
-    } cases[] = {
-        {"no paramedic spots", {"Floor00Paramedic", "Floor01Paramedic"}},
-        {"no door node", {"Floor00Room01Door"}},
-    };
+        bool spots;
+        bool place;
+    } cases[] = {{"no paramedic spots", false, true}, {"no place", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         game = Build("ErrandsLevel.xml");
         scene = game->screen->GetScene();
         reception.reset();
-        for (const auto& name : c.renamed) Rename(name, "Gone");
+        if (!c.spots)
+            for (const char* name : {"Floor00Paramedic", "Floor01Paramedic"}) Rename(name, "Gone");
         const auto paramedic = MakeParamedic();
-        const auto patient = DropOnRoom(1);
+        auto patient = DropOnRoom(1);
+        const auto place = patient->GetPlace();
+        if (!c.place) {
+            // Dropped on its room after it lost its place.
+            patient->DetachFromPlace();
+            game->paramedicTasks.clear();
+            patient->MoveToPlace();
+        }
         const auto waiting = patient->GetRequest();
-        Frame(0.1f);
+        ASSERT_EQ(KindOf(waiting), kReception);
+        const auto standsOn = patient->GetNode();
+        Frames(50, 0.1f);
+        // The paramedic took the task and is free again, not carrying.
+        EXPECT_TRUE(game->paramedicTasks.empty());
         EXPECT_FALSE(paramedic->IsBusy());
-        EXPECT_EQ(patient->GetState(), EPatientState::InRoom);
-        EXPECT_EQ(waiting->GetState(), ERequestState::Finished);
-        EXPECT_EQ(KindOf(patient->GetRequest()), kMedicine);
-        EXPECT_FALSE(patient->GetPlace());
+        EXPECT_FALSE(paramedic->IsCarrying());
+        EXPECT_FALSE(paramedic->GetPatient());
+        // The patient waits where it stood, in state 0, with its request.
+        EXPECT_TRUE(patient->IsTransported());
+        EXPECT_EQ(patient->GetState(), EPatientState::Waiting);
+        EXPECT_EQ(patient->GetRequest(), waiting);
+        EXPECT_NE(waiting->GetState(), ERequestState::Finished);
+        EXPECT_TRUE(waiting->IsShown());
+        EXPECT_EQ(patient->GetNode(), standsOn);
+        EXPECT_NE(patient->GetClip()->GetParent(), Clip("Rooms.Room01.Patient"));
+        EXPECT_NE(patient->GetAction(), EAction::Wheelchair);
+        if (c.place) {
+            EXPECT_EQ(patient->GetPlace(), place);
+            EXPECT_EQ(patient->GetNode(), place->mWaitNode);
+        }
     }
+}
+
+TEST_F(Errands, TransportWithoutADoorNodeSeatsThePatientAtOnce) {
+    Rename("Floor00Room01Door", "Gone");
+    const auto paramedic = MakeParamedic();
+    const auto patient = DropOnRoom(1);
+    const auto waiting = patient->GetRequest();
+    Frame(0.1f);
+    EXPECT_FALSE(paramedic->IsBusy());
+    EXPECT_EQ(patient->GetState(), EPatientState::InRoom);
+    EXPECT_EQ(waiting->GetState(), ERequestState::Finished);
+    EXPECT_EQ(KindOf(patient->GetRequest()), kMedicine);
+    EXPECT_FALSE(patient->GetPlace());
 }
 
 TEST_F(Errands, TransportWithoutARoomReleasesTheParamedic) {

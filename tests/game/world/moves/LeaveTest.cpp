@@ -175,17 +175,32 @@ TEST_F(Leave, WithoutEntranceAndParamedicNodesTheLeaveStillCompletes) {
     }
 }
 
-TEST_F(Leave, ARoomFloorWithoutParamedicSpotsTakesOneFromAnotherFloor) {
+TEST_F(Leave, ARoomFloorWithoutParamedicSpotsPlacesNoneAndTheLeaveStillCompletes) {
+    // Room03 is on floor 01, which has no paramedic spot: none is drawn, so
+    // the paramedic is not put on floor 00's spot to come up from there; he
+    // sets off from where he stands, here on floor 01.
     const auto paramedic = MakeParamedic();
+    paramedic->PlaceAtNode(Node("Floor01Entrance"));
     const auto patient = SeatedPatient(3);
     patient->SetState(EPatientState::Lost);
     Frame(0.1f);
-    EXPECT_EQ(paramedic->GetNode(), Node("Floor00Paramedic"));
+    EXPECT_TRUE(paramedic->IsBusy());
+    EXPECT_EQ(paramedic->GetNode(), Node("Floor01Entrance"));
     ASSERT_TRUE(StepUntil([&] { return paramedic->IsMoving(); }));
     ASSERT_FALSE(paramedic->GetPath().empty());
     EXPECT_EQ(paramedic->GetPath().back(), Node("Floor01Room03Door"));
+    // No ride from another floor: every node of the walk is on floor 01.
+    for (const auto& node : paramedic->GetPath())
+        EXPECT_EQ(node->mName.substr(0, 7), "Floor01") << node->mName;
     ASSERT_TRUE(StepUntil([&] { return KindOf(patient->GetRequest()) == kLaundryOut; }));
     EXPECT_EQ(paramedic->GetNode(), Node("Floor01Room03Door"));
+    EXPECT_EQ(patient->GetAction(), EAction::Wheelchair);
+    // No stall: he reaches the entrance and is free; the laundry lets the
+    // patient go.
+    ASSERT_TRUE(StepUntil([&] { return !paramedic->IsBusy(); }));
+    EXPECT_EQ(paramedic->GetNode()->mId, "Entrance");
+    patient->GetRequest()->Finish();
+    EXPECT_TRUE(patient->HasLeftPlace());
 }
 
 }  // namespace

@@ -80,6 +80,39 @@ TEST_F(CuravelRoom, HitRectangleAndHoverAcrossAPair) {
     EXPECT_FALSE(three->HitTestHover(350, 500));
 }
 
+TEST_F(CuravelRoom, HoverOffsetToThePartnerIsTheDifferenceOfPositionsTruncated) {
+    // Room01 (100 x 80) hovers for Room02 (50 x 80) at the offset d =
+    // Room02 - Room01, each coordinate of the difference truncated toward
+    // zero; truncating each position first would be a pixel off in most rows.
+    const auto one = MakeRoom(1);
+    const auto two = MakeRoom(2);
+    one->SetPairedRoom(two);
+    const struct {
+        Engine::Vector2 own, partner;
+        int dx, dy;
+    } rows[] = {
+        {{100.0f, 100.0f}, {300.0f, 300.0f}, 200, 200},      // whole pixels
+        {{100.7f, 100.7f}, {301.2f, 301.2f}, 200, 200},      // 200.5
+        {{301.2f, 301.2f}, {100.7f, 100.7f}, -200, -200},    // -200.5
+        {{-100.7f, -100.7f}, {-301.2f, -301.2f}, -200, -200},
+        {{-0.5f, 0.4f}, {200.6f, -200.3f}, 201, -200},       // across zero
+        {{-300.25f, 0.0f}, {-99.5f, 0.0f}, 200, 0},          // 200.75
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.own.x << "," << row.own.y << " to "
+                                          << row.partner.x << "," << row.partner.y);
+        one->GetClip()->SetWorldPositionV(row.own);
+        two->GetClip()->SetWorldPositionV(row.partner);
+        // The partner's rectangle, local (0, 0) to (49, 79), seen from Room01.
+        EXPECT_TRUE(one->HitTestHoverLocal(row.dx, row.dy));
+        EXPECT_TRUE(one->HitTestHoverLocal(row.dx + 49, row.dy + 79));
+        EXPECT_FALSE(one->HitTestHoverLocal(row.dx - 1, row.dy));
+        EXPECT_FALSE(one->HitTestHoverLocal(row.dx, row.dy - 1));
+        EXPECT_FALSE(one->HitTestHoverLocal(row.dx + 50, row.dy));
+        EXPECT_FALSE(one->HitTestHoverLocal(row.dx, row.dy + 80));
+    }
+}
+
 TEST_F(CuravelRoom, PairingMovesThePartner) {
     const auto a = MakeRoom(1);
     const auto b = MakeRoom(2);
