@@ -42,9 +42,13 @@ bool XMLAttributeLess::Same(const char* a, const char* b) const {
 }
 
 const char* XMLAttributeMap::Find(const char* name) const {
+    if (!(mNameBits & NameBit(name))) return nullptr;
     // Without ordering, the first equal name is the one that stays.
+    const unsigned char first = LowerByte(static_cast<unsigned char>(*name));
     for (const value_type& entry : mEntries)
-        if (mLess.Same(entry.first, name)) return entry.second;
+        if (LowerByte(static_cast<unsigned char>(*entry.first)) == first &&
+            mLess.Same(entry.first, name))
+            return entry.second;
     return nullptr;
 }
 

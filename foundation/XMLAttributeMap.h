@@ -6,6 +6,7 @@
 // The array's room survives clear(), so that refilling an item allocates
 // nothing once it has held its largest tag.
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,7 @@ public:
     void clear() {
         mEntries.clear();
         mOrdered = true;
+        mNameBits = 0;
     }
 
     // The value of the name, or null when absent.
@@ -53,11 +55,19 @@ public:
         if (mEntries.size() == mEntries.capacity()) Grow();
         mEntries.emplace_back(name, value);
         mOrdered = mEntries.size() == 1;
+        mNameBits |= NameBit(name);
     }
     // Adds the entry, or replaces the value of the name present.
     void insert_or_assign(const char* name, const char* value);
 
 private:
+    // A bit for the first two bytes of a name, the same for names that may
+    // be equal (bytes that differ in ASCII case only map alike).
+    static uint64_t NameBit(const char* name) {
+        const unsigned first = static_cast<unsigned char>(name[0]) | 0x20u;
+        const unsigned second = name[0] ? (static_cast<unsigned char>(name[1]) | 0x20u) : 0u;
+        return uint64_t{1} << ((first * 7u + second) & 63u);
+    }
     void Grow();
     // Sorts the entries by name, keeping the first of equal names only.
     void Order() const;
@@ -67,6 +77,9 @@ private:
     // mOrdered is set.
     mutable std::vector<value_type> mEntries;
     mutable bool mOrdered = true;
+    // The bits of the names held (and of some dropped), so that most absent
+    // names are told at once: items are asked for many names they lack.
+    uint64_t mNameBits = 0;
 };
 
 }  // namespace Engine
