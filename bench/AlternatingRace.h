@@ -5,6 +5,9 @@
 // medians and their ratio are reported as counters:
 //   ours_ms, peer_ms    median round time in milliseconds
 //   ratio               ours_ms / peer_ms (below 1: ours is faster)
+//   ratio_min, ratio_median, ratio_max
+//                       of ours / peer taken pair by pair of rounds
+//   rounds              rounds run by each side
 // The iteration time given to the framework is the pair's.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +32,7 @@ inline double Median(std::vector<double> values) {
 template <class Ours, class Peer>
 void Run(benchmark::State& state, Ours&& ours, Peer&& peer) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> oursTimes, peerTimes;
+    std::vector<double> oursTimes, peerTimes, ratios;
     bool oursFirst = true;
     for (auto _ : state) {
         double times[2];
@@ -47,12 +50,19 @@ void Run(benchmark::State& state, Ours&& ours, Peer&& peer) {
         oursFirst = !oursFirst;
         oursTimes.push_back(times[0]);
         peerTimes.push_back(times[1]);
+        if (times[1] > 0) ratios.push_back(times[0] / times[1]);
         state.SetIterationTime((times[0] + times[1]) / 1000.0);
     }
     const double a = Median(oursTimes), b = Median(peerTimes);
     state.counters["ours_ms"] = a;
     state.counters["peer_ms"] = b;
     if (b > 0) state.counters["ratio"] = a / b;
+    if (!ratios.empty()) {
+        state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["ratio_median"] = Median(ratios);
+        state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    }
+    state.counters["rounds"] = static_cast<double>(oursTimes.size());
 }
 
 }  // namespace AlternatingRace

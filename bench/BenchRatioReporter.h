@@ -41,6 +41,10 @@ public:
         const std::map<std::string, double>& c = found->second;
         std::printf("ratio %s / %s = %.2f (medians %.3f ms / %.3f ms; %s)\n", ours, peer,
                     c.at("ratio"), c.at("ours_ms"), c.at("peer_ms"), goal);
+        if (c.count("ratio_median") && c.count("rounds"))
+            std::printf("  %s / %s round by round: min %.2f, median %.2f, max %.2f (%.0f rounds)\n",
+                        ours, peer, c.at("ratio_min"), c.at("ratio_median"), c.at("ratio_max"),
+                        c.at("rounds"));
     }
 
     double Counter(const std::string& name, const std::string& counter) const {

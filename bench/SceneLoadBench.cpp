@@ -1,17 +1,32 @@
-// Loading a generated 2 MB scene file into a new scene (library symbols of
-// nested clips with modifiers, imports, root clips, filled rectangles and
-// typed values, timeline animations, variables and structs, a waypoint
-// graph) against pugixml reading the same file into a DOM. Prints the time
-// ratio, and the XML items alone for reference.
+// Loading the sample game's own scene files (every XML file of the sample
+// data whose root element is "scene": screens, levels, cutscenes, music
+// sets), each into a new scene, raced alternately against pugixml reading
+// the same files into DOMs. Ours reads them as the game does, from a pak
+// archive of the sample data by their "properties\..." names; pugixml reads
+// the loose files. Then the same race on a generated 2 MB scene file, loose
+// for both (library symbols of nested clips with modifiers, imports, root
+// clips, filled rectangles and typed values, timeline animations, variables
+// and structs, a waypoint graph). Both sides read every file in every round,
+// on a warm heap alike for both (BenchHeap.h). The XML items alone are
+// raced too, to show the parser's share of a load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "AlternatingRace.h"
+#include "BenchHeap.h"
 #include "BenchRatioReporter.h"
 #include "BenchTempFile.h"
+#include "foundation/PakInterface.h"
+#include "foundation/PakWriter.h"
 #include "foundation/XMLParser.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -106,58 +121,152 @@ const BenchTempFile& File() {
     return file;
 }
 
-void BM_SceneLoad(benchmark::State& state) {
-    const BenchTempFile& file = File();
-    for (auto _ : state) {
+// The sample data's scene files in a pak archive, mounted as the game
+// mounts its own.
+struct SampleScenes {
+    std::vector<std::string> entryNames;  // as the game names them, in name order
+    std::vector<std::string> loosePaths;  // the same files in the source data
+    size_t bytes = 0;
+    std::filesystem::path archive;
+    Engine::PakInterface pak;
+
+    SampleScenes() {
+        const std::filesystem::path data = SAMPLE_DATA_DIR;
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(data, error)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+            pugi::xml_document doc;
+            if (doc.load_file(entry.path().c_str()) &&
+                std::string(doc.document_element().name()) == "scene")
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        Engine::PakWriter writer;
+        for (const std::filesystem::path& file : files) {
+            std::string name = "properties\\" + file.lexically_relative(data).string();
+            std::replace(name.begin(), name.end(), '/', '\\');
+            std::ostringstream contents;
+            contents << std::ifstream(file, std::ios::binary).rdbuf();
+            bytes += contents.str().size();
+            writer.AddFile(name, contents.str());
+            entryNames.push_back(name);
+            loosePaths.push_back(file.string());
+        }
+        archive = std::filesystem::temp_directory_path() / "engine-bench-sample-scenes.pak";
+        if (!writer.WriteTo(archive.string()) || !pak.AddPakFile(archive.string(), ""))
+            std::fprintf(stderr, "cannot mount %s\n", archive.string().c_str());
+    }
+    ~SampleScenes() {
+        std::error_code ignored;
+        std::filesystem::remove(archive, ignored);
+    }
+};
+
+const SampleScenes& Samples() {
+    static const SampleScenes samples;
+    return samples;
+}
+
+bool LoadScenes(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
         auto scene = Engine::Scene::Create();
-        if (!scene->Load(file.path)) state.SkipWithError(scene->GetLastError().c_str());
+        if (!scene->Load(file)) return false;
         benchmark::DoNotOptimize(scene->GetRootClip());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+    return true;
 }
 
-void BM_PugixmlDom(benchmark::State& state) {
-    const BenchTempFile& file = File();
-    for (auto _ : state) {
+bool ReadWithPugixml(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
         pugi::xml_document doc;
-        if (!doc.load_file(file.path.c_str())) state.SkipWithError("pugixml failed");
+        if (!doc.load_file(file.c_str())) return false;
         benchmark::DoNotOptimize(doc.first_child());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+    return true;
 }
 
-// The scene reader's XML items alone, to show the parser's share of the load.
-void BM_XMLItemsOnly(benchmark::State& state) {
-    const BenchTempFile& file = File();
-    for (auto _ : state) {
+// The items a scene load reads, without building anything.
+bool ReadXMLItems(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
         Engine::XMLParser parser;
-        parser.OpenFile(file.path, 1, true);
+        if (!parser.OpenFile(file, 1, true)) return false;
         Engine::XMLItem item(false);
         while (parser.NextItem(item)) benchmark::DoNotOptimize(item.mName);
+        if (parser.HasFailed()) return false;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+    return true;
 }
 
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugixmlDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XMLItemsOnly)->Unit(benchmark::kMillisecond);
+void BM_SampleScenesVsPugixml(benchmark::State& state) {
+    const SampleScenes& samples = Samples();
+    AlternatingRace::Run(
+        state, [&] { return LoadScenes(samples.entryNames); },
+        [&] { return ReadWithPugixml(samples.loosePaths); });
+}
+
+void BM_SampleItemsVsPugixml(benchmark::State& state) {
+    const SampleScenes& samples = Samples();
+    AlternatingRace::Run(
+        state, [&] { return ReadXMLItems(samples.entryNames); },
+        [&] { return ReadWithPugixml(samples.loosePaths); });
+}
+
+void BM_GeneratedSceneVsPugixml(benchmark::State& state) {
+    const std::vector<std::string> files{File().path};
+    AlternatingRace::Run(
+        state, [&] { return LoadScenes(files); }, [&] { return ReadWithPugixml(files); });
+}
+
+void BM_GeneratedItemsVsPugixml(benchmark::State& state) {
+    const std::vector<std::string> files{File().path};
+    AlternatingRace::Run(
+        state, [&] { return ReadXMLItems(files); }, [&] { return ReadWithPugixml(files); });
+}
+
+BENCHMARK(BM_SampleScenesVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_SampleItemsVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_GeneratedSceneVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_GeneratedItemsVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchHeap::KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const SampleScenes& samples = Samples();
+    const std::vector<std::string> generated{File().path};
+    std::printf("sample scenes: %zu files, %zu bytes, all load: %s\n", samples.entryNames.size(),
+                samples.bytes, LoadScenes(samples.entryNames) ? "yes" : "no");
     {
         auto scene = Engine::Scene::Create();
         const bool loaded = scene->Load(File().path);
-        std::printf("document: %zu bytes, loads: %s, root clips: %d\n", File().bytes,
+        std::printf("generated scene: %zu bytes, loads: %s, root clips: %d\n", File().bytes,
                     loaded ? "yes" : "no",
                     scene->GetRootClip() ? scene->GetRootClip()->GetChildCount() : 0);
     }
+    // One round of each warms the heap; the next shows that neither pays faults.
+    for (int round = 0; round < 2; ++round) {
+        const long ours = BenchHeap::FaultsOf([&] {
+            LoadScenes(samples.entryNames);
+            LoadScenes(generated);
+        });
+        const long peer = BenchHeap::FaultsOf([&] {
+            ReadWithPugixml(samples.loosePaths);
+            ReadWithPugixml(generated);
+        });
+        if (round == 1)
+            std::printf("page faults in a warm round: scene loads %ld, pugixml %ld\n", ours, peer);
+    }
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_SceneLoad", "BM_PugixmlDom", "goal <= 1.50");
-    reporter.PrintRatio("BM_XMLItemsOnly", "BM_PugixmlDom", "for reference");
+    reporter.PrintRace("BM_SampleScenesVsPugixml", "sample scene loads", "pugixml",
+                       "measured, no goal set");
+    reporter.PrintRace("BM_SampleItemsVsPugixml", "their XML items", "pugixml", "for reference");
+    reporter.PrintRace("BM_GeneratedSceneVsPugixml", "generated scene load", "pugixml",
+                       "for information");
+    reporter.PrintRace("BM_GeneratedItemsVsPugixml", "its XML items", "pugixml", "for reference");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // The XML pull parser raced alternately against pugixml (DOM) and against
 // expat (SAX) over the same generated 5 MB scene-like document, each reading
-// it from the same file. Only time ratios are printed: a pull reader, a SAX
-// parser and a DOM count different items for the same document.
+// it from the same file, on a warm heap alike for all (BenchHeap.h). Only
+// time ratios are printed: a pull reader, a SAX parser and a DOM count
+// different items for the same document.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "AlternatingRace.h"
+#include "BenchHeap.h"
 #include "BenchRatioReporter.h"
 #include "BenchTempFile.h"
 #include "foundation/XMLParser.h"
@@ -129,9 +131,20 @@ BENCHMARK(BM_XMLParserVsExpat)->Unit(benchmark::kMillisecond)->UseManualTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
+    BenchHeap::KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("document: %zu bytes\n", Scene().bytes);
+    const BenchTempFile& scene = Scene();
+    std::printf("document: %zu bytes\n", scene.bytes);
+    // One round of each warms the heap; the next shows that none pays faults.
+    for (int round = 0; round < 2; ++round) {
+        const long ours = BenchHeap::FaultsOf([&] { ReadWithXMLParser(scene); });
+        const long pugixml = BenchHeap::FaultsOf([&] { ReadWithPugixml(scene); });
+        const long expat = BenchHeap::FaultsOf([&] { ReadWithExpat(scene); });
+        if (round == 1)
+            std::printf("page faults in a warm round: XMLParser %ld, pugixml %ld, expat %ld\n", ours,
+                        pugixml, expat);
+    }
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRace("BM_XMLParserVsPugixml", "XMLParser", "pugixml", "goal <= 2.00");

@@ -2,20 +2,13 @@
 // One item of the XML pull parser: a start tag with its attributes, an end
 // tag or a run of text. Names and values point into the parser's buffer and
 // stay valid while the parser lives and is not reopened.
-#include <map>
 #include <string>
+
+#include "foundation/XMLAttributeMap.h"
 
 namespace Engine {
 
 enum class XMLItemType { None = 0, Start = 1, End = 2, Text = 3 };
-
-// Orders attribute names exactly, or ignoring ASCII case as stricmp does.
-struct XMLAttributeLess {
-    bool mIgnoreCase = true;
-    bool operator()(const char* a, const char* b) const;
-};
-
-using XMLAttributeMap = std::map<const char*, const char*, XMLAttributeLess>;
 
 class XMLItem {
 public:

@@ -39,13 +39,24 @@ private:
     enum State { ReadTagNext = 0, EmitSelfClosingEnd = 1, ReadTextNext = 2 };
 
     bool ReadTag(XMLItem& item);
-    bool ReadAttribute(XMLItem& item);
+    // Reads from `p` (left where the reading stopped) in the buffer ending at `end`.
+    bool ReadAttribute(XMLItem& item, char*& p, const char* end);
     bool ReadEndTag(XMLItem& item);
+    // Single-byte and UTF-8 text, read in the buffer.
     bool ReadText(XMLItem& item);
+    // Text of any other encoding, character by character through the reader.
+    bool ReadTextByChars(XMLItem& item);
+    // One character at `p` as the reader's ReadChar gives it; `byteChars` for
+    // single-byte text.
+    bool ReadChar(char*& p, const char* end, bool byteChars, wchar_t& c);
     void DecodeEntity(const char* name, std::wstring& text);
     // Ends the text just read with a zero in place of the delimiter before
     // the read position.
     void TerminateBeforePosition();
+    // Overwrites a delimiter in the buffer with a zero.
+    void Terminate(char* delimiter);
+    // Sets the read position to a pointer into the buffer.
+    void MoveTo(const char* p);
     char* CurrentPointer() { return mReader.GetBuffer() + mReader.GetPosition(); }
     bool Fail() {
         mFailed = true;
