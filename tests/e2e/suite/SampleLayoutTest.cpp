@@ -270,7 +270,7 @@ TEST_F(SampleLayoutTest, MenusShowNoFillerRowsKeepTheLongestNameInItsFieldAndGre
         SCOPED_TRACE("the main menu's profile name");
         ASSERT_TRUE(WaitForState("top=ID_MAIN;")) << run.Report();
         auto ink = [](const Rgb& c) { return !Near(c, kMainColour, 24); };
-        const Box nameBand{0, 646, 420, 667};
+        const Box nameBand{0, 628, 420, 664};
         ASSERT_TRUE(ShotWhen(frame, "main", [&](const Frame& f) {
             return Near(f.At(1000, 20), kMainColour) && f.Count(nameBand, ink) > 0;
         })) << run.Report();
