@@ -35,6 +35,8 @@ using E2e::WriteBytes;
 // Generous: the sanitizer build starts slowly on a busy machine.
 constexpr Milliseconds kStart{90000};
 constexpr Milliseconds kStep{30000};
+// A wait for seconds of play: a loaded machine runs the game slowly.
+constexpr Milliseconds kPlay{120000};
 constexpr int kShotAttempts = 40;
 
 struct Rgb {
@@ -188,7 +190,7 @@ protected:
     }
 
     bool WaitForStateAtLeast(const std::string& key, int least) {
-        return WaitUntil([&] { return StateValue(key) >= least; });
+        return WaitUntil([&] { return StateValue(key) >= least; }, kPlay);
     }
 
     // A whole screenshot of the next frame; with E2E_KEEP_FRAMES naming a
@@ -236,7 +238,8 @@ protected:
         for (int attempt = 0; attempt < 12 && StateValue("healed") < 1; ++attempt) {
             Click(kFirstRoom);
             const int until = StateValue("time") + 3;
-            WaitUntil([&] { return StateValue("healed") >= 1 || StateValue("time") >= until; });
+            WaitUntil([&] { return StateValue("healed") >= 1 || StateValue("time") >= until; },
+                      kPlay);
         }
         ASSERT_GE(StateValue("healed"), 1) << run.Report();
     }
