@@ -94,6 +94,17 @@ Canvas Heart(bool half) {
     return Shape(19, 16, inside, Rgba{228, 48, 72, 255}, Rgba{120, 16, 32, 255});
 }
 
+// A patient's patience: a heart small enough that five of them, in rows of
+// three and two, fit above one seat without running into the next seat's.
+Canvas PatienceHeart() {
+    auto inside = [](int x, int y) {
+        const bool lobes = InDisc(x, y, 3, 3, 3) || InDisc(x, y, 8, 3, 3);
+        const bool point = y >= 3 && y < 10 && std::abs(2 * x - 11) <= 2 * (9 - y) + 1;
+        return lobes || point;
+    };
+    return Shape(12, 10, inside, Rgba{228, 48, 72, 255}, Rgba{120, 16, 32, 255});
+}
+
 // A wall with the two floors, the street and the elevator shaft.
 Canvas LevelBackground(Rgba wall) {
     Canvas canvas(1024, 768, wall);
@@ -199,6 +210,7 @@ std::vector<Picture> LevelPictures() {
               kWhite, kInk));
     add("images/level/Heart.png", Heart(false));
     add("images/level/HeartHalf.png", Heart(true));
+    add("images/level/PatienceHeart.png", PatienceHeart());
     add("images/level/Progress.png", Panel(40, 6, Rgba{90, 200, 90, 255}, 1));
 
     add("images/level/Badge.png", Panel(28, 28, Rgba{60, 80, 120, 255}, 8));

@@ -26,6 +26,9 @@ constexpr Rgba kLevelFace{120, 170, 210, 255};
 constexpr Rgba kLevelChecked{250, 206, 120, 255};
 constexpr Rgba kBarFill{80, 190, 90, 255};
 constexpr Rgba kSlideTwo{96, 40, 64, 255};
+// Locked buttons: greyed faces and borders, plainly not the open ones.
+constexpr Rgba kLockedFace{168, 164, 156, 255};
+constexpr Rgba kLockedBorder{112, 108, 100, 255};
 
 // A filled rectangle with a border of `border` pixels.
 Canvas Framed(int width, int height, Rgba face, Rgba edge, int border) {
@@ -90,10 +93,17 @@ bool WriteMenuArt(const std::string& rootText) {
         {"images/menu/CheckBoxChecked.png", Ticked(40)},
         {"images/menu/Slot.png", Framed(680, 44, kRowFace, kPanelBorder, 2)},
         {"images/menu/SlotChecked.png", Framed(680, 44, kRowChecked, kPanelBorder, 2)},
+        // The profile list: a row holds the longest name the creation
+        // dialog accepts beside the stage and the points.
+        {"images/menu/PanelWide.png", Framed(960, 520, kPanelFace, kPanelBorder, 6)},
+        {"images/menu/SlotWide.png", Framed(920, 44, kRowFace, kPanelBorder, 2)},
+        {"images/menu/SlotWideChecked.png", Framed(920, 44, kRowChecked, kPanelBorder, 2)},
         {"images/menu/Level.png", Framed(150, 100, kLevelFace, kPanelBorder, 4)},
         {"images/menu/LevelChecked.png", Framed(150, 100, kLevelChecked, kPanelBorder, 4)},
+        {"images/menu/LevelDisabled.png", Framed(150, 100, kLockedFace, kLockedBorder, 4)},
         {"images/menu/Stage.png", Framed(72, 56, kButtonNormal, kButtonBorder, 3)},
         {"images/menu/StageChecked.png", Framed(72, 56, kButtonOver, kTick, 5)},
+        {"images/menu/StageDisabled.png", Framed(72, 56, kLockedFace, kLockedBorder, 3)},
         {"images/menu/ArrowDisabled.png", Arrow({150, 150, 150, 255})},
         {"images/menu/ArrowEnabled.png", Arrow(kTick)},
         {"images/menu/ProgressFrame.png", Framed(608, 32, {0, 0, 0, 0}, kAccentColour, 3)},

@@ -1,7 +1,7 @@
 // datagen <folder>
 // Draws the sample data's generated files into <folder>: placeholder
-// backgrounds, buttons and cursors (PNG), the bitmap font (descriptor and
-// sheet) and the menu music (Ogg Vorbis). The paths are the ones the
+// backgrounds, buttons and cursors (PNG), the bitmap fonts, default and
+// small (descriptor and sheet), and the menu music (Ogg Vorbis). The paths are the ones the
 // hand-written manifests in data/ name.
 #include <cmath>
 #include <cstdio>
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
 
     using namespace DataGen;
     const BitmapFont font = MakeBitmapFont("Default.png", 3);
+    const BitmapFont small = MakeBitmapFont("Small.png", 2);
     const struct {
         const char* path;
         Canvas picture;
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         {"images/cursor/GameCursor.png", ArrowCursor()},
         {"images/cursor/HandCursor.png", HandCursor()},
         {"fonts/_Default.png", font.sheet},
+        {"fonts/_Small.png", small.sheet},
     };
     for (const auto& picture : pictures) {
         if (!WritePng((root / picture.path).string(), picture.picture)) {
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!WriteText(root / "fonts/Default.txt", font.descriptor) ||
+        !WriteText(root / "fonts/Small.txt", small.descriptor) ||
         !WriteText(root / "music/Menu.ogg", MenuMusic())) {
         std::fprintf(stderr, "datagen: cannot write the font or the music\n");
         return 1;

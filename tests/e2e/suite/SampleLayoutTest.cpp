@@ -1,0 +1,422 @@
+// The sample screens as a player sees them at 1024 x 768, read from the
+// program's own screenshots: the damaged-profile report without filler rows,
+// the longest profile name inside its field in the main menu and the profile
+// list, locked stages that look locked, the first cutscene's caption inside
+// the screen, and on the first stage the supply labels apart, the waiting
+// patients' hearts apart and the healed patient's text clear of the reception
+// label. Each check reads a region whose place and colours follow from the
+// sample data (tools/datagen, data/properties).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "e2e/runner/ChildSession.h"
+#include "e2e/suite/GameRunSupport.h"
+#include "foundation/PlayerProfile.h"
+#include "foundation/ProfileArchive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::ChildOptions;
+using E2e::ChildSession;
+using E2e::Milliseconds;
+using E2e::ReadBytes;
+using E2e::WriteBytes;
+
+// Generous: the sanitizer build starts slowly on a busy machine.
+constexpr Milliseconds kStart{90000};
+constexpr Milliseconds kStep{30000};
+// A wait for seconds of play: a loaded machine runs the game slowly.
+constexpr Milliseconds kPlay{120000};
+constexpr int kShotAttempts = 40;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Within a few levels of each channel: filtering may shade an edge.
+bool Near(const Rgb& a, const Rgb& b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// The sample art's colours (tools/datagen).
+constexpr Rgb kMainColour{38, 112, 92};
+constexpr Rgb kPanelFace{244, 232, 204};
+constexpr Rgb kRowFace{226, 214, 186};
+constexpr Rgb kRowChecked{250, 206, 120};
+constexpr Rgb kLevelWall{150, 186, 204};
+constexpr Rgb kHeartFill{228, 48, 72};
+constexpr Rgb kHeartEdge{120, 16, 32};
+constexpr Rgb kIntroSky{120, 170, 230};
+constexpr Rgb kIntroSkyTwo{90, 130, 200};
+
+bool IsWhite(const Rgb& c) { return c.r >= 240 && c.g >= 240 && c.b >= 240; }
+bool IsHeart(const Rgb& c) { return Near(c, kHeartFill, 16) || Near(c, kHeartEdge, 16); }
+// The point effects' orange text (255, 154, 10), not the paramedic's coat.
+bool IsEffectInk(const Rgb& c) { return c.r >= 245 && c.g >= 140 && c.g <= 170 && c.b <= 40; }
+
+struct Box {
+    int left, top, right, bottom;  // inclusive
+};
+
+// A 24-bit bottom-up BMP as the screenshot writes it.
+class Frame {
+public:
+    bool Load(const fs::path& path) {
+        mBytes = ReadBytes(path);
+        if (mBytes.size() < 54 || mBytes[0] != 'B' || mBytes[1] != 'M') return false;
+        mOffset = Word(10);
+        mWidth = static_cast<int32_t>(Word(18));
+        mHeight = static_cast<int32_t>(Word(22));
+        mRow = (static_cast<size_t>(mWidth) * 3 + 3) / 4 * 4;
+        return mWidth == 1024 && mHeight == 768 &&
+               mBytes.size() >= mOffset + mRow * static_cast<size_t>(mHeight);
+    }
+    Rgb At(int x, int y) const {
+        const size_t at = mOffset + mRow * static_cast<size_t>(mHeight - 1 - y) + x * 3u;
+        return {Byte(at + 2), Byte(at + 1), Byte(at)};
+    }
+    int Count(const Box& box, const std::function<bool(const Rgb&)>& test) const {
+        int count = 0;
+        for (int y = box.top; y <= box.bottom; ++y)
+            for (int x = box.left; x <= box.right; ++x)
+                if (test(At(x, y))) ++count;
+        return count;
+    }
+    // The first and last columns of the box holding a matching pixel; -1
+    // when none does.
+    std::pair<int, int> Columns(const Box& box, const std::function<bool(const Rgb&)>& test) const {
+        int first = -1, last = -1;
+        for (int x = box.left; x <= box.right; ++x)
+            for (int y = box.top; y <= box.bottom; ++y)
+                if (test(At(x, y))) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return {first, last};
+    }
+
+private:
+    int Byte(size_t at) const { return static_cast<unsigned char>(mBytes[at]); }
+    uint32_t Word(size_t at) const {
+        return Byte(at) | Byte(at + 1) << 8 | Byte(at + 2) << 16 |
+               static_cast<uint32_t>(Byte(at + 3)) << 24;
+    }
+    std::string mBytes;
+    size_t mOffset = 0;
+    size_t mRow = 0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
+struct Point {
+    int x, y;
+};
+constexpr Point kIntroSkip{512, 560};
+constexpr Point kReportOk{512, 560};
+constexpr Point kPlayersButton{160, 700};
+constexpr Point kProfileBack{809, 700};
+constexpr Point kNewGameButton{512, 256};
+constexpr Point kStage00Button{107, 480};
+constexpr Point kCutsceneSkip{870, 48};
+constexpr Point kBriefingClose{512, 598};
+constexpr Point kTutorialNo{622, 458};
+// The first stage: the seats, the first room beside them, the supplies.
+constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};
+constexpr Point kFirstRoom{330, 570};
+constexpr Point kPharmacy{690, 580};
+constexpr Point kChart{760, 580};
+
+// The longest name the creation dialog accepts: 15 characters.
+const std::wstring kLongName = L"Maximilian Rose";
+
+class SampleLayoutTest : public ::testing::Test {
+protected:
+    fs::path UserFolder() const { return run.DataHome() / "Brisvane" / "Caradune"; }
+
+    // A stored profile that has chosen its difficulty, with `stage` stages
+    // of the first level open after the first.
+    void StoreProfile(const std::wstring& name, int stage) {
+        Engine::PlayerProfile profile;
+        profile.SetName(name);
+        profile.SetBool("1.DifficultySelected", true);
+        if (stage > 0) profile.SetInt("1.Level0Stage", stage);
+        std::string bytes;
+        ASSERT_TRUE(Engine::ProfileArchive::Write(profile, bytes));
+        WriteBytes(UserFolder() / "Profile_01.xml", bytes);
+    }
+
+    void Start() {
+        ChildOptions options = E2e::GameOptions(GAME_PROGRAM);
+        // 20 ms of game time a frame, whatever the machine's speed.
+        options.environment.push_back({"ENGINE_TEST_CLOCK_STEP", "20"});
+        ASSERT_TRUE(run.Start(options)) << run.Errors();
+        ASSERT_TRUE(WaitForState("top=ID_INTRO;", kStart)) << run.Report();
+        Click(kIntroSkip);
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_INTRO;action=leave", kStart)) << run.Report();
+    }
+
+    bool WaitForState(const std::string& state, Milliseconds timeout = kStep) {
+        return run.WaitForEvent("STATE " + state, timeout);
+    }
+
+    void Click(Point p) { run.Send(E2e::InputAt(run, "click", p.x, p.y)); }
+    void Send(const char* verb, Point p) { run.Send(E2e::InputAt(run, verb, p.x, p.y)); }
+
+    int StateValue(const std::string& key) const {
+        const std::string value = E2e::LastStateValue(run, key);
+        return value.empty() ? -1 : std::atoi(value.c_str());
+    }
+
+    template <typename Condition>
+    bool WaitUntil(Condition condition, Milliseconds timeout = kStep) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until && run.Running()) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    bool WaitForStateAtLeast(const std::string& key, int least) {
+        return WaitUntil([&] { return StateValue(key) >= least; }, kPlay);
+    }
+
+    // A whole screenshot of the next frame; with E2E_KEEP_FRAMES naming a
+    // folder, a copy is kept there as <name>.bmp for a person to look at.
+    bool Shot(Frame& frame, const std::string& name) {
+        const fs::path path = UserFolder() / "screenshot.bmp";
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        run.Send("key ctrl+shift+s");
+        const bool taken = WaitUntil([&] { return frame.Load(path); }, Milliseconds(15000));
+        if (const char* keep = std::getenv("E2E_KEEP_FRAMES"); taken && keep && *keep)
+            fs::copy_file(path, fs::path(keep) / (name + ".bmp"),
+                          fs::copy_options::overwrite_existing, ignored);
+        return taken;
+    }
+
+    // Screenshots until one satisfies `ready` (the screen has settled).
+    bool ShotWhen(Frame& frame, const std::string& name,
+                  const std::function<bool(const Frame&)>& ready) {
+        for (int attempt = 0; attempt < kShotAttempts && run.Running(); ++attempt)
+            if (Shot(frame, name) && ready(frame)) return true;
+        return false;
+    }
+
+    // One seated patient dragged into the first room, served its medicine
+    // and chart until healed.
+    void HealFirstPatient() {
+        ASSERT_TRUE(WaitForStateAtLeast("seated", 1)) << run.Report();
+        ASSERT_TRUE(WaitForStateAtLeast("time", StateValue("time") + 2)) << run.Report();
+        const int seated = StateValue("seated");
+        bool moved = false;
+        for (const Point seat : kSeats) {
+            Send("move", seat);
+            Send("down", seat);
+            Send("move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y});
+            Send("up", kFirstRoom);
+            ASSERT_TRUE(WaitForStateAtLeast("time", StateValue("time") + 1)) << run.Report();
+            if ((moved = StateValue("seated") < seated)) break;
+        }
+        ASSERT_TRUE(moved) << run.Report();
+        Click(kPharmacy);
+        Click(kChart);
+        // A room clicked before its patient asks is only walked to: again
+        // after every three seconds of play.
+        for (int attempt = 0; attempt < 12 && StateValue("healed") < 1; ++attempt) {
+            Click(kFirstRoom);
+            const int until = StateValue("time") + 3;
+            WaitUntil([&] { return StateValue("healed") >= 1 || StateValue("time") >= until; },
+                      kPlay);
+        }
+        ASSERT_GE(StateValue("healed"), 1) << run.Report();
+    }
+
+    ChildSession run;
+};
+
+TEST_F(SampleLayoutTest, MenusShowNoFillerRowsKeepTheLongestNameInItsFieldAndGreyLockedStages) {
+    // A damaged second profile brings up the report; the first has the
+    // longest name and the first three stages open (the third chosen).
+    ASSERT_NO_FATAL_FAILURE(StoreProfile(kLongName, 2));
+    WriteBytes(UserFolder() / "Profile_02.xml", std::string("\x01\x02 not a profile \xff", 18));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Frame frame;
+
+    {
+        SCOPED_TRACE("the damaged-profile report");
+        ASSERT_TRUE(WaitForState("top=ID_REPORT_PROFILE_CORRUPTION_DIALOG;")) << run.Report();
+        // The panel's face, then its first row: the one damaged name.
+        ASSERT_TRUE(ShotWhen(frame, "report", [](const Frame& f) {
+            return Near(f.At(170, 140), kPanelFace) &&
+                   f.Count({170, 296, 854, 326}, [](const Rgb& c) { return !Near(c, kPanelFace); }) > 0;
+        })) << run.Report();
+        // The four unused rows below it show nothing on the panel.
+        EXPECT_EQ(frame.Count({170, 336, 854, 504}, [](const Rgb& c) { return !Near(c, kPanelFace); }), 0);
+        Click(kReportOk);
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_REPORT_PROFILE_CORRUPTION_DIALOG;action=leave", kStep))
+            << run.Report();
+    }
+    {
+        SCOPED_TRACE("the main menu's profile name");
+        ASSERT_TRUE(WaitForState("top=ID_MAIN;")) << run.Report();
+        auto ink = [](const Rgb& c) { return !Near(c, kMainColour, 24); };
+        const Box nameBand{0, 628, 420, 664};
+        ASSERT_TRUE(ShotWhen(frame, "main", [&](const Frame& f) {
+            return Near(f.At(1000, 20), kMainColour) && f.Count(nameBand, ink) > 0;
+        })) << run.Report();
+        // The name starts inside the screen.
+        EXPECT_GT(frame.Columns(nameBand, ink).first, 4);
+    }
+    {
+        SCOPED_TRACE("the profile list");
+        Click(kPlayersButton);
+        ASSERT_TRUE(WaitForState("top=ID_CHOOSE_PROFILE;")) << run.Report();
+        auto row = [](const Rgb& c) { return Near(c, kRowChecked) || Near(c, kRowFace); };
+        auto ink = [&](const Rgb& c) { return !row(c); };
+        // The first row's text band: the name field from 66 to 336, the
+        // stage from 360 (MenuChooseProfile.xml).
+        const Box nameField{56, 189, 336, 210};
+        const Box gap{337, 186, 359, 214};
+        const Box stage{360, 189, 560, 210};
+        ASSERT_TRUE(ShotWhen(frame, "profiles", [&](const Frame& f) {
+            return row(f.At(512, 182)) && f.Count(stage, ink) > 0;
+        })) << run.Report();
+        EXPECT_GT(frame.Count(nameField, ink), 0);
+        EXPECT_EQ(frame.Count(gap, ink), 0) << "the name runs into the stage";
+        EXPECT_GT(frame.Columns(nameField, ink).first, 56) << "the name starts before its row";
+        Click(kProfileBack);
+        ASSERT_TRUE(WaitForState("top=ID_MAIN;")) << run.Report();
+    }
+    {
+        SCOPED_TRACE("the level selection");
+        Click(kNewGameButton);
+        ASSERT_TRUE(WaitForState("top=ID_SELECT_LEVEL;")) << run.Report();
+        // A stage button's face beside its number: stage 2 is open and not
+        // chosen, stage 5 locked.
+        auto face = [](const Frame& f, int stageX) { return f.At(stageX - 24, 462); };
+        ASSERT_TRUE(ShotWhen(frame, "select", [&](const Frame& f) {
+            return Near(f.At(1000, 20), kMainColour) && !Near(face(f, 197), kMainColour);
+        })) << run.Report();
+        const Rgb open = face(frame, 197);
+        const Rgb locked = face(frame, 467);
+        EXPECT_FALSE(Near(open, locked, 24))
+            << "open " << open.r << "," << open.g << "," << open.b << " locked " << locked.r << ","
+            << locked.g << "," << locked.b;
+    }
+}
+
+TEST_F(SampleLayoutTest, FirstStageCaptionLabelsHeartsAndHealedTextStayApart) {
+    ASSERT_NO_FATAL_FAILURE(StoreProfile(L"Ada", 0));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The main menu loads its groups after it enters; clicks wait for that.
+    ASSERT_TRUE(run.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << run.Report();
+    ASSERT_TRUE(run.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << run.Report();
+    ASSERT_TRUE(WaitForState("top=ID_MAIN;")) << run.Report();
+    Click(kNewGameButton);
+    ASSERT_TRUE(WaitForState("top=ID_SELECT_LEVEL;")) << run.Report();
+    Click(kStage00Button);
+    Frame frame;
+    {
+        SCOPED_TRACE("the first cutscene's caption");
+        ASSERT_TRUE(WaitForState("top=ID_CUTSCENE;")) << run.Report();
+        // The caption at rest below the picture, whole and opaque.
+        const Box band{0, 596, 1023, 625};
+        const bool seen = ShotWhen(frame, "cutscene", [&](const Frame& f) {
+            const Rgb sky = f.At(20, 200);
+            return (Near(sky, kIntroSky) || Near(sky, kIntroSkyTwo)) && f.Count(band, IsWhite) > 400;
+        });
+        EXPECT_TRUE(seen) << "no caption below the picture";
+        if (seen) {
+            const auto [first, last] = frame.Columns(band, IsWhite);
+            EXPECT_GE(first, 100) << "the caption starts off the left edge";
+            EXPECT_LE(last, 923);
+            EXPECT_GT(last - first, 500) << "a part of the caption only";
+        }
+        if (WaitForState("top=ID_CUTSCENE;", Milliseconds(1000))) Click(kCutsceneSkip);
+    }
+    ASSERT_TRUE(WaitForState("top=ID_BREIFING;", kStart)) << run.Report();
+    Click(kBriefingClose);
+    ASSERT_TRUE(WaitForState("top=ID_SKIP_TUTORIAL_DIALOG;")) << run.Report();
+    Click(kTutorialNo);
+    ASSERT_TRUE(WaitForState("top=ID_CURAVEL_GAME;")) << run.Report();
+    {
+        SCOPED_TRACE("the supply labels");
+        // PHARMACY over 690 and LAUNDRY over 830 share a height (the small
+        // font: 12 pixels a character, 14 high, from 518).
+        const Box pharmacy{630, 516, 740, 534};
+        const Box between{742, 516, 785, 534};
+        const Box laundry{786, 516, 890, 534};
+        ASSERT_TRUE(ShotWhen(frame, "labels", [&](const Frame& f) {
+            return f.Count(pharmacy, IsWhite) > 0 && f.Count(laundry, IsWhite) > 0;
+        })) << run.Report();
+        EXPECT_EQ(frame.Count(between, [](const Rgb& c) { return !Near(c, kLevelWall); }), 0)
+            << "the labels touch";
+    }
+    {
+        SCOPED_TRACE("the waiting patients' hearts");
+        ASSERT_TRUE(WaitForStateAtLeast("seated", 2)) << run.Report();
+        // A seat's hearts lie within 19 pixels of it; the seats are 50 apart.
+        auto hearts = [](const Frame& f, int x0, int x1) {
+            return f.Count({x0, 500, x1, 545}, IsHeart);
+        };
+        auto seatShowsHearts = [&](const Frame& f, const Point& seat) {
+            return hearts(f, seat.x - 19, seat.x + 19) > 0;
+        };
+        ASSERT_TRUE(ShotWhen(frame, "hearts", [&](const Frame& f) {
+            return int(std::count_if(std::begin(kSeats), std::end(kSeats),
+                                     [&](const Point& seat) { return seatShowsHearts(f, seat); })) >= 2;
+        })) << run.Report();
+        int pairs = 0;
+        for (int i = 0; i + 1 < 3; ++i) {
+            if (!seatShowsHearts(frame, kSeats[i]) || !seatShowsHearts(frame, kSeats[i + 1])) continue;
+            ++pairs;
+            EXPECT_EQ(hearts(frame, kSeats[i].x + 21, kSeats[i + 1].x - 21), 0)
+                << "the hearts over seats " << i + 1 << " and " << i + 2 << " run together";
+        }
+        EXPECT_GT(pairs, 0) << "no neighbouring patients seen";
+    }
+    {
+        SCOPED_TRACE("the healed patient's text");
+        ASSERT_NO_FATAL_FAILURE(HealFirstPatient());
+        // "RECEPTION" over the desk: 9 characters of 18 pixels from 108, 21
+        // high from 470.
+        const Box reception{104, 466, 274, 495};
+        // A point effect rises 35 pixels a second for 1.48 s.
+        constexpr int kEffectRise = 52;
+        int shots = 0;
+        int highest = 768;
+        for (int attempt = 0; attempt < kShotAttempts; ++attempt) {
+            if (!Shot(frame, "healed" + std::to_string(attempt))) break;
+            // The effect's widest line: "PATIENT HEALED!" over the first room.
+            int top = -1;
+            for (int y = 380; y < 700 && top < 0; ++y) {
+                const auto [first, last] = frame.Columns({150, y, 520, y}, IsEffectInk);
+                if (first >= 0 && last - first >= 150) top = y;
+            }
+            if (top < 0) break;
+            if (shots++ == 0) {
+                EXPECT_GE(top - kEffectRise, reception.bottom)
+                    << "the text starts where its rise reaches the label";
+            }
+            highest = std::min(highest, top);
+            EXPECT_EQ(frame.Count(reception, IsEffectInk), 0) << "drawn over the label";
+        }
+        EXPECT_GT(shots, 0) << "no healed text seen";
+        EXPECT_GT(highest, reception.bottom);
+    }
+}
+
+}  // namespace
