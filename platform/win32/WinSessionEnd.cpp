@@ -1,6 +1,7 @@
 #include "platform/win32/WinSessionEnd.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ void OnTerminate(int) {
     errno = saved;
 }
 
+// A forked copy (SDL shows a message box in one) ends on SIGTERM as any
+// process does: it has no quit path of its own.
+void DefaultInChild() {
+    ::signal(SIGTERM, SIG_DFL);
+}
+
 }  // namespace
 
 void InstallTerminationHandler() {
@@ -47,6 +54,7 @@ void InstallTerminationHandler() {
         // waits that must end early poll the wake descriptor.
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, nullptr);
+        ::pthread_atfork(nullptr, nullptr, DefaultInChild);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win32/XDisplayWatch.h"
 
 #include <SDL_syswm.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdio>
@@ -85,6 +86,13 @@ int OnConnectionLost(Display*) {
 // Returning keeps the process: Xlib's own ends it here.
 void KeepRunning(Display*, void*) {}
 
+// A forked copy (SDL shows a message box in one) has no quit path: Xlib's
+// own handlers end it when its display goes.
+void DefaultHandlersInChild() {
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
+}
+
 // Whether a window manager runs that shows windows full screen when asked
 // (the hint SDL gives): its check window and the state it supports.
 bool WindowManagerTakesFullScreen(Display* display) {
@@ -123,6 +131,10 @@ void WatchXDisplay() {
     // Xlib's default, which exits.
     XSetErrorHandler(OnError);
     XSetIOErrorHandler(OnConnectionLost);
+    static const bool forksReset = [] {
+        return ::pthread_atfork(nullptr, nullptr, DefaultHandlersInChild) == 0;
+    }();
+    (void)forksReset;
     // Every X event also as SDL_SYSWMEVENT: SDL itself ignores a destroyed
     // window.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -34,11 +34,13 @@ Display* AsDisplay(void* display) {
 }
 
 unsigned long FindNamed(Display* display, Window window, const std::string& name) {
-    char* title = nullptr;
-    if (XFetchName(display, window, &title) && title) {
-        const bool match = std::strstr(title, name.c_str()) != nullptr;
-        XFree(title);
-        if (match) return window;
+    // The name's bytes whatever its encoding (a message box names its window
+    // in UTF-8): the names looked for are plain ASCII.
+    XTextProperty title{};
+    if (XGetWMName(display, window, &title) && title.value) {
+        const std::string text(reinterpret_cast<const char*>(title.value), title.nitems);
+        XFree(title.value);
+        if (text.find(name) != std::string::npos) return window;
     }
     Window root = 0, parent = 0;
     Window* children = nullptr;
