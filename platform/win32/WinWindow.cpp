@@ -461,7 +461,7 @@ BOOL DestroyWindow(HWND handle) {
     s.windows.erase(found);
     if (window->sdl) {
         Platform::Internal::ForgetXWindow(window->sdl);
-        SDL_DestroyWindow(window->sdl);
+        if (!Platform::Internal::IsXDisplayLost()) SDL_DestroyWindow(window->sdl);
     }
     return TRUE;
 }

@@ -170,6 +170,10 @@ bool IsXWindowGone(SDL_Window* window) {
     return gDisplayLost || W().gone.count(window) != 0;
 }
 
+bool IsXDisplayLost() {
+    return gDisplayLost;
+}
+
 void NoteXEvent(const SDL_SysWMmsg* message) {
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& event = message->msg.x11.event;
@@ -218,6 +222,9 @@ void WatchXDisplay() {}
 void WatchXWindow(SDL_Window*) {}
 void ForgetXWindow(SDL_Window*) {}
 bool IsXWindowGone(SDL_Window*) {
+    return false;
+}
+bool IsXDisplayLost() {
     return false;
 }
 void NoteXEvent(const SDL_SysWMmsg*) {}

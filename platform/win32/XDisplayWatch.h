@@ -27,6 +27,10 @@ void ForgetXWindow(SDL_Window* window);
 // Whether the window's X window, or the whole display, is gone: SDL must not
 // show or hide it then, as it would wait for ever for the server's answer.
 bool IsXWindowGone(SDL_Window* window);
+// Whether the connection to the display is lost: SDL must not destroy a
+// window then (it waits for the dead server in its renderer's teardown); the
+// window is left to the end of the process.
+bool IsXDisplayLost();
 // An SDL_SYSWMEVENT taken from the queue.
 void NoteXEvent(const SDL_SysWMmsg* message);
 // After SDL was told to show the window full screen on the desktop, and after

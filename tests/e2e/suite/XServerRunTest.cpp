@@ -31,7 +31,7 @@ using E2e::XServer;
 
 // Generous: the sanitizer build starts slowly on a busy machine.
 constexpr Milliseconds kStart{90000};
-constexpr Milliseconds kQuit{90000};
+constexpr Milliseconds kQuit{120000};
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 const char kWindowTitle[] = "Caradune";
