@@ -9,6 +9,8 @@ packages=(
   libmp3lame-dev  # MP3 fixtures and sample music only: the program itself only decodes
   libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libpugixml-dev
+  libx11-dev  # the platform takes Xlib's error handlers; the X server tests query windows
+  xvfb xfonts-base  # end-to-end runs on a real X server; SDL's message box needs a font
 )
 
 missing=()

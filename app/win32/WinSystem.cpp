@@ -17,17 +17,22 @@ namespace Engine {
 
 namespace {
 
-// Constant-initialised, so it outlives every other static; the locator in it
-// is released by ReleaseGlobalSystem instead, before those statics go.
-std::shared_ptr<WinSystem> gSystem;
+// Never destroyed with the statics: the locator is released by
+// ReleaseGlobalSystem after a finished run, before the statics its services
+// use. A process that exits from the middle of its run releases nothing, so
+// nothing saves once the statics the saving needs are gone.
+std::shared_ptr<WinSystem>& GlobalSystem() {
+    static auto* system = new std::shared_ptr<WinSystem>;
+    return *system;
+}
 
 void ReleaseGlobalSystem() {
-    gSystem.reset();
+    GlobalSystem().reset();
 }
 
 const bool gSystemMade = [] {
-    gSystem = std::make_shared<WinSystem>();
-    System::SetInstance(gSystem.get());
+    GlobalSystem() = std::make_shared<WinSystem>();
+    System::SetInstance(GlobalSystem().get());
     return true;
 }();
 
@@ -67,7 +72,8 @@ void WinSystem::CreatePlatformServices() {
 
 int32_t RunSystem(int32_t argc, char** argv, int32_t gameNumber) {
     (void)gSystemMade;
-    const int32_t result = gSystem ? gSystem->RunApplication(argc, argv, gameNumber) : -1;
+    const std::shared_ptr<WinSystem>& system = GlobalSystem();
+    const int32_t result = system ? system->RunApplication(argc, argv, gameNumber) : -1;
     // Registered after the run, so at exit the locator and whatever services
     // it still holds go before the statics those services use.
     std::atexit(ReleaseGlobalSystem);

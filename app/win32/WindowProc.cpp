@@ -128,6 +128,9 @@ LRESULT WinMainLoop::HandleWindowMessage(HWND window, UINT message, WPARAM wPara
             return 1;
         case WM_ENDSESSION:
             application->OnSessionEnding();
+            // No frame after this: the window or the whole display may be
+            // gone, and the loop ends at the top of its next turn.
+            mSuspended = true;
             break;
         case WM_SETCURSOR:
             return 1;  // the cursor manager sets the cursor

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -10,23 +11,52 @@ namespace Platform {
 
 namespace {
 
-// Opening and closing go one at a time; the audio thread never takes it.
-std::mutex gOpenMutex;
-SDL_AudioDeviceID gDevice = 0;  // guarded by gOpenMutex
+// Never destroyed: should the process exit with the device open, the audio
+// thread may still be mixing while the statics go. The device itself is
+// closed at exit (CloseAtExit) before the statics made before it.
+struct Output {
+    // Opening and closing go one at a time; the audio thread never takes it.
+    std::mutex openMutex;
+    SDL_AudioDeviceID device = 0;  // guarded by openMutex
+    bool closesAtExit = false;     // guarded by openMutex
+    // The sources, read by the audio thread while it mixes.
+    std::mutex sourcesMutex;
+    std::vector<AudioSource*> sources;  // guarded by sourcesMutex
+    std::vector<float> mix;             // audio thread only
+};
 
-// The sources, read by the audio thread while it mixes.
-std::mutex gSourcesMutex;
-std::vector<AudioSource*> gSources;  // guarded by gSourcesMutex
-std::vector<float> gMix;             // audio thread only
+Output& O() {
+    static Output* output = new Output;
+    return *output;
+}
 
 void Pull(void*, Uint8* stream, int bytes) {
+    Output& o = O();
     const size_t samples = static_cast<size_t>(bytes) / sizeof(int16_t);
-    gMix.assign(samples, 0.0f);
+    o.mix.assign(samples, 0.0f);
     {
-        std::lock_guard<std::mutex> lock(gSourcesMutex);
-        for (AudioSource* source : gSources) source->MixInto(gMix.data(), samples / 2);
+        std::lock_guard<std::mutex> lock(o.sourcesMutex);
+        for (AudioSource* source : o.sources) source->MixInto(o.mix.data(), samples / 2);
     }
-    MixToPcm16(gMix.data(), reinterpret_cast<int16_t*>(stream), samples);
+    MixToPcm16(o.mix.data(), reinterpret_cast<int16_t*>(stream), samples);
+}
+
+// Closing waits for the audio thread, which must not be kept waiting on the
+// source list meanwhile. Called with the open lock held.
+void CloseDevice(Output& o) {
+    if (o.device == 0) return;
+    SDL_CloseAudioDevice(o.device);
+    o.device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// A program that quits detaches every source and so closes the device; one
+// that exits from the middle of its run must still stop the audio thread
+// before the sources' owners are destroyed.
+void CloseAtExit() {
+    Output& o = O();
+    std::lock_guard<std::mutex> open(o.openMutex);
+    CloseDevice(o);
 }
 
 SDL_AudioDeviceID OpenDevice() {
@@ -51,30 +81,30 @@ SDL_AudioDeviceID OpenDevice() {
 
 bool AttachAudioSource(AudioSource* source) {
     if (!source) return false;
-    std::lock_guard<std::mutex> open(gOpenMutex);
-    if (gDevice == 0) gDevice = OpenDevice();
-    if (gDevice == 0) return false;
-    std::lock_guard<std::mutex> lock(gSourcesMutex);
-    if (std::find(gSources.begin(), gSources.end(), source) == gSources.end())
-        gSources.push_back(source);
+    Output& o = O();
+    std::lock_guard<std::mutex> open(o.openMutex);
+    if (o.device == 0) o.device = OpenDevice();
+    if (o.device == 0) return false;
+    if (!o.closesAtExit) {
+        o.closesAtExit = true;
+        std::atexit(CloseAtExit);
+    }
+    std::lock_guard<std::mutex> lock(o.sourcesMutex);
+    if (std::find(o.sources.begin(), o.sources.end(), source) == o.sources.end())
+        o.sources.push_back(source);
     return true;
 }
 
 void DetachAudioSource(AudioSource* source) {
-    std::lock_guard<std::mutex> open(gOpenMutex);
+    Output& o = O();
+    std::lock_guard<std::mutex> open(o.openMutex);
     bool last = false;
     {
-        std::lock_guard<std::mutex> lock(gSourcesMutex);
-        gSources.erase(std::remove(gSources.begin(), gSources.end(), source), gSources.end());
-        last = gSources.empty();
+        std::lock_guard<std::mutex> lock(o.sourcesMutex);
+        o.sources.erase(std::remove(o.sources.begin(), o.sources.end(), source), o.sources.end());
+        last = o.sources.empty();
     }
-    // Closing waits for the audio thread, which must not be kept waiting
-    // on the source list meanwhile.
-    if (last && gDevice != 0) {
-        SDL_CloseAudioDevice(gDevice);
-        gDevice = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (last) CloseDevice(o);
 }
 
 void MixToPcm16(const float* mix, int16_t* out, size_t samples) {

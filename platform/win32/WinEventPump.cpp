@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include "platform/win32/TestInputChannel.h"
+#include "platform/win32/WinSessionEnd.h"
 #include "platform/win32/WinTime.h"
 #include "platform/win32/WinWindow.h"
 #include "platform/win32/WinWindowInternal.h"
+#include "platform/win32/XDisplayWatch.h"
 
 namespace {
 
@@ -178,6 +180,10 @@ void Deliver(const SystemEvent& event, HWND window) {
 }
 
 void Handle(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT) {
+        Internal::NoteXEvent(event.syswm.msg);
+        return;
+    }
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_ENTER ||
                                           event.window.event == SDL_WINDOWEVENT_LEAVE)) {
         if (HWND window = Internal::WindowFromSdlId(event.window.windowID))
@@ -230,6 +236,16 @@ void DeliverNotifications() {
     }
 }
 
+// SIGTERM, a window destroyed from outside or the display lost: every window
+// hears that the session ends, once, as at a logout.
+void DeliverSessionEnd() {
+    if (!Platform::SessionEndRequested()) return;
+    const std::vector<HWND> windows = Internal::TopLevelWindows();
+    if (windows.empty() || !Internal::TakeSessionEndNotice()) return;
+    for (HWND window : windows)
+        if (Internal::IsLiveWindow(window)) Internal::SendToWindow(window, WM_ENDSESSION, TRUE, 0);
+}
+
 }  // namespace
 
 namespace Platform {
@@ -246,6 +262,7 @@ void PumpSystemEvents() {
         for (int i = 0; i < count; ++i) Handle(events[i]);
     CheckDisplay();
     SettleRestyles();
+    DeliverSessionEnd();
 }
 
 }  // namespace Internal

@@ -1,15 +1,28 @@
 #include "platform/win32/WinMessageBox.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/Latin1Text.h"
+#include "platform/win32/WinSessionEnd.h"
 
 namespace {
+
+// How often the end of the session looks again for a box still coming up.
+constexpr int kCloseRetryMs = 50;
 
 bool IsHeadlessDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -38,6 +51,81 @@ Uint32 BoxFlags(UINT type) {
     }
 }
 
+// The processes a thread has started. Without the kernel's list of a
+// thread's children: those of the whole process.
+std::vector<pid_t> ChildrenOf(pid_t thread) {
+    std::vector<pid_t> children;
+    std::ifstream list("/proc/self/task/" + std::to_string(thread) + "/children");
+    if (list) {
+        for (long pid = 0; list >> pid;) children.push_back(static_cast<pid_t>(pid));
+        return children;
+    }
+    DIR* folder = ::opendir("/proc");
+    if (!folder) return children;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (command) state ppid ...": the command may hold blanks.
+        const size_t close = line.rfind(')');
+        long parent = 0;
+        char state = 0;
+        if (close != std::string::npos &&
+            std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 &&
+            parent == ::getpid())
+            children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    ::closedir(folder);
+    return children;
+}
+
+// SDL shows a box on X in a process of its own (a helper program, or a fork
+// of this one) and waits for it. When the session ends meanwhile, the
+// processes the calling thread started since the box was asked for are
+// ended, which closes the box: SDL then reports a failure and the text goes
+// to stderr.
+class CloseOnSessionEnd {
+public:
+    CloseOnSessionEnd() : mThread(::gettid()), mEarlier(ChildrenOf(mThread)) {
+        if (::pipe(mDone) != 0) return;
+        mWatcher = std::thread([this] { Watch(); });
+    }
+    ~CloseOnSessionEnd() {
+        if (!mWatcher.joinable()) return;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(mDone[1], &byte, 1);
+        mWatcher.join();
+        ::close(mDone[0]);
+        ::close(mDone[1]);
+    }
+    CloseOnSessionEnd(const CloseOnSessionEnd&) = delete;
+    CloseOnSessionEnd& operator=(const CloseOnSessionEnd&) = delete;
+
+private:
+    void Watch() {
+        pollfd waits[2] = {{mDone[0], POLLIN, 0}, {Platform::SessionEndDescriptor(), POLLIN, 0}};
+        for (;;) {
+            const bool ending = Platform::SessionEndRequested();
+            // Once ending, looks again for a box started after the last look
+            // (SDL tries a second way when the first fails).
+            const int ready = ::poll(waits, ending || waits[1].fd < 0 ? 1 : 2,
+                                     ending ? kCloseRetryMs : -1);
+            if (ready > 0 && (waits[0].revents & POLLIN)) return;
+            if (!Platform::SessionEndRequested()) continue;
+            for (pid_t child : ChildrenOf(mThread))
+                if (std::find(mEarlier.begin(), mEarlier.end(), child) == mEarlier.end())
+                    ::kill(child, SIGKILL);
+        }
+    }
+
+    pid_t mThread;
+    std::vector<pid_t> mEarlier;
+    int mDone[2] = {-1, -1};
+    std::thread mWatcher;
+};
+
 }  // namespace
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
@@ -45,9 +133,11 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
     const std::string title = Platform::Latin1ToUtf8(caption ? caption : "Error");
     // The owner window is not passed on: SDL parents a box only to its own
     // windows, and a box without a parent behaves the same.
-    if (CanShowOnDesktop() &&
-        SDL_ShowSimpleMessageBox(BoxFlags(type), title.c_str(), body.c_str(), nullptr) == 0)
-        return IDOK;
+    if (CanShowOnDesktop() && !Platform::SessionEndRequested()) {
+        CloseOnSessionEnd closer;
+        if (SDL_ShowSimpleMessageBox(BoxFlags(type), title.c_str(), body.c_str(), nullptr) == 0)
+            return IDOK;
+    }
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
     std::fflush(stderr);
     return IDOK;

@@ -3,6 +3,8 @@
 // desktop only when there is one to show it on: never under the offscreen or
 // dummy video drivers (tests) or without a display, where the caption and text
 // go to stderr instead, so nothing ever waits for a click that cannot come.
+// Nor for one that must not come: a box open when the session ends
+// (WinSessionEnd.h) closes at once, and none opens after that.
 #include "platform/win32/WinTypes.h"
 
 constexpr UINT MB_OK = 0x00000000;

@@ -18,6 +18,7 @@
 #include "platform/win32/WinSystemInfo.h"
 #include "platform/win32/WinTime.h"
 #include "platform/win32/WinWindowInternal.h"
+#include "platform/win32/XDisplayWatch.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ bool EnsureVideo() {
     }
     s.videoStarted = true;
     s.videoThread = std::this_thread::get_id();
+    Platform::Internal::WatchXDisplay();
     return true;
 }
 
@@ -195,6 +197,7 @@ void ApplyToSdl(Window& window) {
     if (full != window.fullscreen) {
         BeginRestyle(window);
         SDL_SetWindowFullscreen(window.sdl, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (full) Platform::Internal::CoverDisplayWhenUnmanaged(window.sdl);
         window.fullscreen = full;
         window.applied.known = false;  // SDL moved and sized it itself
         BeginPlacing(window);
@@ -302,10 +305,11 @@ void Show(HWND handle, bool activate) {
         ApplyToSdl(*window);
         BeginPlacing(*window);
         if (window->restyling) window->settleAt = GetTickCount() + kRestyleSettleMs;
-        if (window->sdl) {
+        if (window->sdl && !Platform::Internal::IsXWindowGone(window->sdl)) {
             if (!activate) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
             SDL_ShowWindow(window->sdl);
             if (!activate) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+            if (window->fullscreen) Platform::Internal::CoverDisplayWhenUnmanaged(window->sdl);
         }
     }
     ReportGeometry(handle);
@@ -316,7 +320,7 @@ void Hide(HWND handle) {
     if (!window || !window->visible) return;
     BeginRestyle(*window);
     window->visible = false;
-    if (window->sdl) SDL_HideWindow(window->sdl);
+    if (window->sdl && !Platform::Internal::IsXWindowGone(window->sdl)) SDL_HideWindow(window->sdl);
 }
 
 void Minimize(HWND handle) {
@@ -414,6 +418,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    Platform::Internal::WatchXWindow(window->sdl);
     if (window->topmost) SDL_SetWindowAlwaysOnTop(window->sdl, SDL_TRUE);
     window->applied.bordered = !(flags & SDL_WINDOW_BORDERLESS);
     window->applied.resizable = (flags & SDL_WINDOW_RESIZABLE) != 0;
@@ -454,7 +459,10 @@ BOOL DestroyWindow(HWND handle) {
     }
     std::unique_ptr<Window> window = std::move(found->second);
     s.windows.erase(found);
-    if (window->sdl) SDL_DestroyWindow(window->sdl);
+    if (window->sdl) {
+        Platform::Internal::ForgetXWindow(window->sdl);
+        if (!Platform::Internal::IsXDisplayLost()) SDL_DestroyWindow(window->sdl);
+    }
     return TRUE;
 }
 

@@ -141,6 +141,10 @@ TEST_F(WindowProc, MonitorPowerSuspendsTheLoop) {
 TEST_F(WindowProc, SessionEndAndLosingFocusInFullScreen) {
     Send(WM_ENDSESSION, TRUE);
     EXPECT_TRUE(app_->Logged("session ending"));
+    // The window may be gone with the session: the turn draws nothing.
+    app_->Clear();
+    loop_->PumpOnce();
+    EXPECT_FALSE(app_->Logged("render"));
     ASSERT_TRUE(renderer_->IsFullscreen());
     Send(WM_KILLFOCUS);
     EXPECT_TRUE(loop_->IsMinimized());

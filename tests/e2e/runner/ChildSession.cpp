@@ -183,6 +183,10 @@ bool ChildSession::WaitForExit(Milliseconds timeout) {
     return mExitCode >= 0;
 }
 
+bool ChildSession::Signal(int signal) {
+    return Running() && kill(mChild, signal) == 0;
+}
+
 std::string ChildSession::Output() const {
     return ReadFile(mFolder / "stdout");
 }

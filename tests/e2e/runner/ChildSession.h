@@ -55,6 +55,8 @@ public:
 
     // Waits for the child to end; on time-out it is killed and false returned.
     bool WaitForExit(Milliseconds timeout);
+    // Sends the signal to the child while it runs; false once it has ended.
+    bool Signal(int signal);
     bool Running();
     // The exit code, or 128 + the signal number for a child killed by a
     // signal; -1 before it has ended.
