@@ -153,3 +153,56 @@ TEST_F(SceneCompose, ChainsOfDistinctFilesStopAtTheirDepthLimit) {
     EXPECT_GT(symbols, 10);
     EXPECT_LT(symbols, 60);
 }
+
+namespace {
+
+// Symbol s<k> imports s<k-1> twice: s<k> holds 2^(k+1) - 1 clips.
+std::string DoublingImports(int levels) {
+    std::string library = "<library><clip name='s0'/>";
+    for (int k = 1; k <= levels; ++k) {
+        const std::string below = "s" + std::to_string(k - 1);
+        library += "<clip name='s" + std::to_string(k) + "'><import id='" + below +
+                   "' name='a'/><import id='" + below + "' name='b'/></clip>";
+    }
+    return library + "</library><root><import id='s" + std::to_string(levels) +
+           "' name='top'/></root>";
+}
+
+const char kTooManyClips[] = "Za duzo klipow w scenie (limit 100000)";
+
+}  // namespace
+
+TEST_F(SceneCompose, ImportsThatDoubleEachLevelStopAtTheClipLimit) {
+    struct Case {
+        int levels;
+        bool loads;
+    } cases[] = {{10, true}, {15, true}, {17, false}, {64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string name = "doubling" + std::to_string(c.levels) + ".xml";
+        mFiles.AddScene(name, DoublingImports(c.levels));
+        const auto scene = Load(name, c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(scene->FindClip("_root.top.a.b.a"));
+            EXPECT_EQ(scene->GetLastError(), "");
+        } else {
+            EXPECT_EQ(scene->GetLastError(), kTooManyClips);
+            EXPECT_FALSE(scene->FindClip("_root.top"));
+        }
+    }
+}
+
+TEST_F(SceneCompose, MergesThatDoubleEachFileStopAtTheClipLimit) {
+    // m<k> merges m<k+1> into two clips of its root; 20 files would make
+    // 2^20 clips.
+    const int files = 20;
+    for (int k = 0; k < files; ++k) {
+        const std::string next = "m" + std::to_string(k + 1) + ".xml";
+        mFiles.AddScene("m" + std::to_string(k) + ".xml",
+                        "<root><clip name='a'>" + Merge(next) + "</clip><clip name='b'>" +
+                            Merge(next) + "</clip></root>");
+    }
+    mFiles.AddScene("m" + std::to_string(files) + ".xml", "<root><clip name='leaf'/></root>");
+    const auto scene = Load("m0.xml", false);
+    EXPECT_EQ(scene->GetLastError(), kTooManyClips);
+}
