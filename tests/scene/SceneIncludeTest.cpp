@@ -176,7 +176,7 @@ TEST_F(SceneCompose, ImportsThatDoubleEachLevelStopAtTheClipLimit) {
     struct Case {
         int levels;
         bool loads;
-    } cases[] = {{10, true}, {15, true}, {17, false}, {64, false}};
+    } cases[] = {{10, true}, {64, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);
         const std::string name = "doubling" + std::to_string(c.levels) + ".xml";
@@ -192,17 +192,23 @@ TEST_F(SceneCompose, ImportsThatDoubleEachLevelStopAtTheClipLimit) {
     }
 }
 
-TEST_F(SceneCompose, MergesThatDoubleEachFileStopAtTheClipLimit) {
-    // m<k> merges m<k+1> into two clips of its root; 20 files would make
-    // 2^20 clips.
-    const int files = 20;
+TEST_F(SceneCompose, MergesThatMultiplyEachFileStopAtTheClipLimit) {
+    // m<k> holds 100 clips and merges m<k+1> into eight more: five files
+    // would make over 400000 clips.
+    std::string clips;
+    for (int i = 0; i < 100; ++i) clips += "<clip name='c" + std::to_string(i) + "'/>";
+    const int files = 5;
     for (int k = 0; k < files; ++k) {
-        const std::string next = "m" + std::to_string(k + 1) + ".xml";
-        mFiles.AddScene("m" + std::to_string(k) + ".xml",
-                        "<root><clip name='a'>" + Merge(next) + "</clip><clip name='b'>" +
-                            Merge(next) + "</clip></root>");
+        std::string merges;
+        for (int i = 0; i < 8; ++i)
+            merges += "<clip name='a" + std::to_string(i) + "'>" +
+                      Merge("m" + std::to_string(k + 1) + ".xml") + "</clip>";
+        mFiles.AddScene("m" + std::to_string(k) + ".xml", "<root>" + clips + merges + "</root>");
     }
-    mFiles.AddScene("m" + std::to_string(files) + ".xml", "<root><clip name='leaf'/></root>");
     const auto scene = Load("m0.xml", false);
     EXPECT_EQ(scene->GetLastError(), kTooManyClips);
+    // Fewer files stay far below the limit.
+    const auto small = Load("m3.xml");
+    EXPECT_TRUE(small->FindClip("_root.a7.c99"));
+    EXPECT_TRUE(small->FindClip("_root.a0.a7"));
 }

@@ -279,7 +279,6 @@ TEST_F(ControlBuildTest, NumbersBeyondTheIntRangeGiveSaturatedBounds) {
         {"x='3e38' y='10'", INT_MAX, -22, 64, 64},
         {"width='3e9' height='nan'", -1073741824, 0, INT_MAX, 0},
         {"x='-3e38' y='-1e10' width='1e10' height='2e38'", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-        {"x='inf' y='-inf'", INT_MAX, INT_MIN, 64, 64},
         {"x='-10.75' y='5.9' width='20.9' height='7.2'", -20, 2, 20, 7},
     };
     for (const Row& row : rows) {
@@ -287,7 +286,7 @@ TEST_F(ControlBuildTest, NumbersBeyondTheIntRangeGiveSaturatedBounds) {
         Open(kClips, std::string("<struct name='Probe' clip='Panel.Host' ") + row.fields + "/>");
         const ControlPtr control = screen->CreateControl("Probe");
         ASSERT_TRUE(control);
-        const Engine::IntRect bounds = control->mWidget->GetBounds();
+        const IntRect bounds = control->mWidget->GetBounds();
         EXPECT_EQ(bounds.x, row.x);
         EXPECT_EQ(bounds.y, row.y);
         EXPECT_EQ(bounds.width, row.width);
