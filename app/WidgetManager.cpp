@@ -165,7 +165,8 @@ void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
         if ((buttons & button.bit) == 0) continue;
         widget->mPressed = false;
         widget->OnPointerUpButton(mLastPointer.x - SaturatingCast<int>(widget->GetX()),
-                                  mLastPointer.y - SaturatingCast<int>(widget->GetY()), button.code);
+                                  mLastPointer.y - SaturatingCast<int>(widget->GetY()),
+                                  button.code);
     }
 }
 

@@ -21,7 +21,8 @@ bool MaskSize(const TCharacter::ClipPtr& clip, int32_t& width, int32_t& height) 
     const std::shared_ptr<Engine::Image> image = content ? content->GetImage() : nullptr;
     if (!image) return false;
     const bool cells = content->IsAnimated();
-    width = Engine::SaturatingCast<int32_t>(cells ? image->GetCellWidth() : image->GetScaledWidth());
+    width =
+        Engine::SaturatingCast<int32_t>(cells ? image->GetCellWidth() : image->GetScaledWidth());
     height =
         Engine::SaturatingCast<int32_t>(cells ? image->GetCellHeight() : image->GetScaledHeight());
     return true;
@@ -81,10 +82,9 @@ std::shared_ptr<TCharacter::THitPart> TCharacter::FindHitPart(int32_t x, int32_t
         const float ly = static_cast<float>(y) - part->mY + static_cast<float>(part->mHeight);
         if (mRectangleHit) {
             if (lx >= 0.0f && lx < part->mWidth && ly >= 0.0f && ly < part->mHeight) return part;
-        } else if (part->mMask &&
-                   part->mMask->ContainsPoint(
-                       static_cast<float>(Engine::SaturatingCast<int32_t>(lx)),
-                       static_cast<float>(Engine::SaturatingCast<int32_t>(ly)))) {
+        } else if (part->mMask && part->mMask->ContainsPoint(
+                                      static_cast<float>(Engine::SaturatingCast<int32_t>(lx)),
+                                      static_cast<float>(Engine::SaturatingCast<int32_t>(ly)))) {
             return part;
         }
     }
