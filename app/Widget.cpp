@@ -11,6 +11,7 @@
 #include "app/ResourceGroupSource.h"
 #include "app/WidgetManager.h"
 #include "app/WidgetServices.h"
+#include "foundation/SaturatingCast.h"
 #include "graphics/FloatToInt.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
@@ -209,7 +210,7 @@ bool Widget::ContainsPoint(int x, int y) const {
 }
 
 IntRect Widget::GetInnerRect() const {
-    return IntRect(static_cast<int>(mX) + mInsets.x, static_cast<int>(mY) + mInsets.y,
+    return IntRect(SaturatingCast<int>(mX) + mInsets.x, SaturatingCast<int>(mY) + mInsets.y,
                    mWidth - mInsets.x - mInsets.width, mHeight - mInsets.y - mInsets.height);
 }
 

@@ -6,6 +6,7 @@
 #include "app/Widget.h"
 #include "app/WidgetApplication.h"
 #include "app/WidgetManager.h"
+#include "foundation/SaturatingCast.h"
 #include "graphics/Graphics.h"
 
 namespace Engine {
@@ -28,7 +29,7 @@ int FindFirstOf(const WidgetContainer& node, const Widget* a, const Widget* b) {
 WidgetContainer::~WidgetContainer() = default;
 
 IntRect WidgetContainer::GetBounds() const {
-    return IntRect(static_cast<int>(mX), static_cast<int>(mY), mWidth, mHeight);
+    return IntRect(SaturatingCast<int>(mX), SaturatingCast<int>(mY), mWidth, mHeight);
 }
 
 bool WidgetContainer::OverlapsWidget(const WidgetContainer& other) const {
@@ -177,7 +178,7 @@ void WidgetContainer::PlaceChildAbove(Widget* widget, Widget* other) {
 }
 
 WidgetPoint WidgetContainer::GetScreenPosition() const {
-    WidgetPoint point{static_cast<int>(mX), static_cast<int>(mY)};
+    WidgetPoint point{SaturatingCast<int>(mX), SaturatingCast<int>(mY)};
     if (mParent != nullptr) {
         const WidgetPoint parent = mParent->GetScreenPosition();
         point.x += parent.x;
@@ -369,8 +370,8 @@ Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool& found, int&
         if (!child->IsVisible() && !child->IsFoundWhileHidden()) continue;
         if (child->IsInactive()) continue;
 
-        const int childX = static_cast<int>(child->GetX());
-        const int childY = static_cast<int>(child->GetY());
+        const int childX = SaturatingCast<int>(child->GetX());
+        const int childY = SaturatingCast<int>(child->GetY());
         Widget* inner = child->FindWidgetAt(x - childX, y - childY, mask, found, localX, localY);
         if (found) return inner;
 

@@ -5,6 +5,7 @@
 #include "app/InputManager.h"
 #include "app/Widget.h"
 #include "app/WidgetServices.h"
+#include "foundation/SaturatingCast.h"
 #include "graphics/Graphics.h"
 
 namespace Engine {
@@ -163,8 +164,9 @@ void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
     for (const auto& button : kButtons) {
         if ((buttons & button.bit) == 0) continue;
         widget->mPressed = false;
-        widget->OnPointerUpButton(mLastPointer.x - static_cast<int>(widget->GetX()),
-                                  mLastPointer.y - static_cast<int>(widget->GetY()), button.code);
+        widget->OnPointerUpButton(mLastPointer.x - SaturatingCast<int>(widget->GetX()),
+                                  mLastPointer.y - SaturatingCast<int>(widget->GetY()),
+                                  button.code);
     }
 }
 
@@ -327,8 +329,8 @@ bool WidgetManager::OnPointerUp(int x, int y, int code) {
         if (mPressedButtons == 0) mPressed = nullptr;
         pressed->mPressed = false;
         // Only the widget's own position is taken off, not its ancestors'.
-        pressed->OnPointerUpButton(x - static_cast<int>(pressed->GetX()),
-                                   y - static_cast<int>(pressed->GetY()), code);
+        pressed->OnPointerUpButton(x - SaturatingCast<int>(pressed->GetX()),
+                                   y - SaturatingCast<int>(pressed->GetY()), code);
     } else {
         mPressedButtons &= ~bit;
     }

@@ -1,8 +1,8 @@
 // Music groups from a definitions scene: under "_root", one clip per group;
 // a group clip's children are its tracks and its flags, told by their names.
-#include <limits>
 
 #include "foundation/NoCaseCompare.h"
+#include "foundation/SaturatingCast.h"
 #include "music/MusicInterface.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -23,9 +23,7 @@ bool IsNoFadeFlag(const std::string& name) {
 
 // A positive position as a play count, truncated; huge ones saturate.
 int32_t PlayCount(float position) {
-    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
-    if (position >= kLimit) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(position);
+    return SaturatingCast<int32_t>(position);
 }
 
 }  // namespace

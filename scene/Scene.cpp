@@ -19,6 +19,9 @@ namespace {
 // Files on one chain of includes and merges, and how deep it may grow.
 constexpr size_t kMaxReadChain = 32;
 
+// Clips one load may make: the largest sample scene has a few hundred.
+constexpr size_t kMaxClipsPerLoad = 100000;
+
 }  // namespace
 
 std::shared_ptr<Scene> Scene::Create() {
@@ -41,10 +44,22 @@ void Scene::Clear() {
 }
 
 std::shared_ptr<Clip> Scene::NewClip(const std::string& name) const {
+    ++mClipsCreated;
     return Clip::Create(name, mSelf);
 }
 
+void Scene::ChargeClips(size_t count) {
+    if (mClipsCreated > kMaxClipsPerLoad || count > kMaxClipsPerLoad - mClipsCreated) {
+        // Stays past the limit, so that the load fails even when an include
+        // or a merge caught this error.
+        mClipsCreated = kMaxClipsPerLoad + 1;
+        RaiseError(SceneMessages::kTooManyClips, kMaxClipsPerLoad);
+    }
+    mClipsCreated += count;
+}
+
 bool Scene::Load(const std::string& path) {
+    mClipsCreated = mClipBase;
     mRoot = NewClip("_root");
     mLibrary = NewClip("_library");
     mLoaded = false;
@@ -63,6 +78,7 @@ bool Scene::Load(const std::string& path) {
                 RaiseError(SceneMessages::kUnexpectedFirstItem, NameOf(item));
             if (!item.NameIs("scene")) RaiseError(SceneMessages::kExpectedScene, item.mName);
             ParseSceneBody();
+            ChargeClips(0);
             loaded = true;  // nothing after the scene element is read
             break;
         }

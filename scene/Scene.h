@@ -133,6 +133,8 @@ private:
     static const ElementHandler kElementHandlers[];
 
     std::shared_ptr<Clip> NewClip(const std::string& name) const;
+    // Raises when `count` more clips would take this load past its limit.
+    void ChargeClips(size_t count);
     // A text item has no name: it is formatted as empty text.
     static const char* NameOf(const XMLItem& item);
 
@@ -203,6 +205,10 @@ private:
     // The element depth at which a merged file's trees start, so that the
     // nesting limit holds across merges.
     int mNestingBase = 0;
+    // Clips made by this load, those of the loads merging it included, so
+    // that imports of symbols importing each other cannot grow without end.
+    mutable size_t mClipsCreated = 0;
+    size_t mClipBase = 0;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // that hands each element to the handler of its name, and the structural
 // elements ("clip", the three modifiers, "include", "import", "merge").
 #include <cstring>
+#include <vector>
 
 #include "foundation/Paths.h"
 #include "foundation/XMLParser.h"
@@ -22,6 +23,20 @@ constexpr int kMaxElementDepth = 256;
 
 bool Built(const ClipAttributes& attributes) {
     return (attributes.mPlatformMask & Scene::GetRunningPlatformMask()) != 0;
+}
+
+// The clips of a tree, its top included; walked without recursion, as a
+// tree of imports may be deep.
+size_t CountClips(const std::shared_ptr<Clip>& top) {
+    size_t count = 0;
+    std::vector<const Clip*> pending{top.get()};
+    while (!pending.empty()) {
+        const Clip* clip = pending.back();
+        pending.pop_back();
+        ++count;
+        for (const auto& child : clip->GetChildren()) pending.push_back(child.get());
+    }
+    return count;
 }
 
 }  // namespace
@@ -48,6 +63,7 @@ void Scene::BuildElement(const std::shared_ptr<Clip>& parent, int depth) {
         if (item.mType == XMLItemType::End) return;
         if (item.mType != XMLItemType::Start) continue;  // stray text is ignored
         const ElementHandler* handler = nullptr;
+        ChargeClips(0);  // past the limit no element is built
         if (depth < kMaxElementDepth)
             for (const ElementHandler& candidate : kElementHandlers)
                 if (std::strcmp(candidate.mName, item.mName) == 0) {
@@ -191,6 +207,7 @@ void Scene::ImportSymbol(const XMLItem& item, const std::shared_ptr<Clip>& paren
     ParseCommonClipAttributes(item, attributes);
     if (Built(attributes) && !attributes.mId.empty()) {
         if (auto symbol = FindClip("_library." + attributes.mId)) {
+            ChargeClips(CountClips(symbol));
             auto copy = symbol->CloneDeep();
             std::string name;
             item.GetAttributeString("name", name);

@@ -14,6 +14,7 @@ constexpr const char kMissingRoot[] = "Brak sekcji 'root' w scenie !";
 constexpr const char kMissingEnd[] = "Brak zamkniecia elementu";
 constexpr const char kExpectedLibrary[] = "Oczekiwalem sekcji 'library'a dostalem '%s'";
 constexpr const char kMissingTimelineId[] = "Brak atrybutu 'Id' w sekcji 'Timeline'";
+constexpr const char kTooManyClips[] = "Za duzo klipow w scenie (limit %zu)";
 
 }  // namespace SceneMessages
 }  // namespace Engine

@@ -109,7 +109,10 @@ std::shared_ptr<Scene> Scene::LoadMergedScene(const XMLItem& item, int depth) {
     other->SetParticleManager(mParticleManager);
     other->mReadChain = mReadChain;
     other->mNestingBase = depth;
-    if (!other->Load(path)) return nullptr;
+    other->mClipBase = mClipsCreated;
+    const bool loaded = other->Load(path);
+    mClipsCreated = other->mClipsCreated;  // the merged file's clips count here too
+    if (!loaded) return nullptr;
     return other;
 }
 

@@ -1,29 +1,16 @@
 #include "scene/TClipVar.h"
 
-#include <cmath>
-#include <limits>
-
+#include "foundation/SaturatingCast.h"
 #include "foundation/Strings.h"
 
 namespace Engine {
-
-namespace {
-
-int SaturatedInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 TClipVar::TClipVar(int value)
     : mText(FormatString("%d", value)), mInt(value), mFloat(static_cast<float>(value)) {}
 
 TClipVar::TClipVar(float value)
     : mText(FormatString("%f", static_cast<double>(value))),
-      mInt(SaturatedInt(value)),
+      mInt(SaturatingCast<int>(value)),
       mFloat(value) {}
 
 TClipVar::TClipVar(bool value)

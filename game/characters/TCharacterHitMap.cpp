@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "app/ImageHitMap.h"
+#include "foundation/SaturatingCast.h"
 #include "game/characters/TCharacter.h"
 #include "game/shell/ClipHelpers.h"
 #include "graphics/Image.h"
@@ -20,8 +21,10 @@ bool MaskSize(const TCharacter::ClipPtr& clip, int32_t& width, int32_t& height) 
     const std::shared_ptr<Engine::Image> image = content ? content->GetImage() : nullptr;
     if (!image) return false;
     const bool cells = content->IsAnimated();
-    width = static_cast<int32_t>(cells ? image->GetCellWidth() : image->GetScaledWidth());
-    height = static_cast<int32_t>(cells ? image->GetCellHeight() : image->GetScaledHeight());
+    width =
+        Engine::SaturatingCast<int32_t>(cells ? image->GetCellWidth() : image->GetScaledWidth());
+    height =
+        Engine::SaturatingCast<int32_t>(cells ? image->GetCellHeight() : image->GetScaledHeight());
     return true;
 }
 
@@ -79,9 +82,9 @@ std::shared_ptr<TCharacter::THitPart> TCharacter::FindHitPart(int32_t x, int32_t
         const float ly = static_cast<float>(y) - part->mY + static_cast<float>(part->mHeight);
         if (mRectangleHit) {
             if (lx >= 0.0f && lx < part->mWidth && ly >= 0.0f && ly < part->mHeight) return part;
-        } else if (part->mMask &&
-                   part->mMask->ContainsPoint(static_cast<float>(static_cast<int32_t>(lx)),
-                                              static_cast<float>(static_cast<int32_t>(ly)))) {
+        } else if (part->mMask && part->mMask->ContainsPoint(
+                                      static_cast<float>(Engine::SaturatingCast<int32_t>(lx)),
+                                      static_cast<float>(Engine::SaturatingCast<int32_t>(ly)))) {
             return part;
         }
     }
@@ -94,6 +97,6 @@ bool TCharacter::HitTestLocal(int32_t x, int32_t y) const {
 
 bool TCharacter::HitTest(int32_t x, int32_t y) const {
     const Engine::Vector2 origin = mClip ? mClip->GetWorldPositionV() : Engine::Vector2();
-    return HitTestLocal(static_cast<int32_t>(static_cast<float>(x) - origin.x),
-                        static_cast<int32_t>(static_cast<float>(y) - origin.y));
+    return HitTestLocal(Engine::SaturatingCast<int32_t>(static_cast<float>(x) - origin.x),
+                        Engine::SaturatingCast<int32_t>(static_cast<float>(y) - origin.y));
 }

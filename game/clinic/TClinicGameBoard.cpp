@@ -5,6 +5,7 @@
 
 #include "app/WidgetContainer.h"
 #include "foundation/Color.h"
+#include "foundation/SaturatingCast.h"
 #include "game/clinic/ClinicVariants.h"
 #include "game/clinic/TClinicGame.h"
 #include "game/config/TClipSet.h"
@@ -178,8 +179,10 @@ void TClinicGame::ShowTooltip(const TMenuControl& control, const TUpgradeConfig&
     const std::shared_ptr<Engine::Clip> frame = tooltip->GetChildAt(0);
     const auto image = Engine::GetClipContentAs<Engine::TImageExRenderable>(frame);
     if (!image || !control.mWidget) return;
-    const int w = static_cast<int>(static_cast<float>(image->GetWidth()) * frame->GetScale().x);
-    const int h = static_cast<int>(static_cast<float>(image->GetHeight()) * frame->GetScale().y);
+    const int w =
+        Engine::SaturatingCast<int>(static_cast<float>(image->GetWidth()) * frame->GetScale().x);
+    const int h =
+        Engine::SaturatingCast<int>(static_cast<float>(image->GetHeight()) * frame->GetScale().y);
 
     const Engine::WidgetPoint origin = control.mWidget->GetScreenPosition();
     const int right = origin.x + control.mWidget->GetWidth() + kTooltipMargin;

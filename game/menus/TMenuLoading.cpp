@@ -1,6 +1,7 @@
 #include "game/menus/TMenuLoading.h"
 
 #include "app/AppBase.h"
+#include "foundation/SaturatingCast.h"
 #include "game/shell/ClipHelpers.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
@@ -42,5 +43,5 @@ void TMenuLoading::ShowProgress(float fraction) {
     if (begin < 0 || end < 0) return;
     // Scrubbed, never played: the sum is truncated towards zero.
     const float frame = static_cast<float>(begin) + fraction * static_cast<float>(end - begin);
-    animation->GotoFrame(static_cast<int32_t>(frame));
+    animation->GotoFrame(Engine::SaturatingCast<int32_t>(frame));
 }

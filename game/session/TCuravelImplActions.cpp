@@ -9,6 +9,7 @@
 #include "app/IZoomManager.h"
 #include "app/InputManager.h"
 #include "app/System.h"
+#include "foundation/SaturatingCast.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/session/TQueuedAction.h"
@@ -122,8 +123,8 @@ bool TCuravelImpl::ToggleBadgeAtPointer() {
         if (!entry || !entry->mBadge) continue;
         const Engine::Vector2 at = entry->mBadge->GetWorldPositionV();
         const BadgeSize size = GetBadgeSize(entry->mBadge);
-        const int left = static_cast<int>(at.x);
-        const int top = static_cast<int>(at.y);
+        const int left = Engine::SaturatingCast<int>(at.x);
+        const int top = Engine::SaturatingCast<int>(at.y);
         if (px < left || static_cast<float>(px) > static_cast<float>(left) + size.width ||
             py < top || static_cast<float>(py) > static_cast<float>(top) + size.height)
             continue;

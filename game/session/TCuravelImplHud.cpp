@@ -1,8 +1,8 @@
 // The HUD counters and shop button the session writes every frame.
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
+#include "foundation/SaturatingCast.h"
 #include "game/session/HudText.h"
 #include "game/session/TCuravelImpl.h"
 #include "game/shell/IGameApplication.h"
@@ -14,12 +14,7 @@
 #include "scene/Scene.h"
 
 int TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
+    return Engine::SaturatingCast<int>(value);
 }
 
 std::string FormatHudTime(float seconds) {

@@ -1,6 +1,7 @@
 // The session's state machine: the frame update and the handlers of the
 // states around play (the Play handlers are in TCuravelImplPlay.cpp).
 #include "foundation/ParameterStrings.h"
+#include "foundation/SaturatingCast.h"
 #include "game/characters/TCuravelNurse.h"
 #include "game/config/TCuravelConfig.h"
 #include "game/config/TUpgradeConfig.h"
@@ -100,7 +101,7 @@ void TCuravelImpl::OnPauseUpdate(float) {
 void TCuravelImpl::OnStageEndEnter(int) {
     const std::shared_ptr<IGameApplication> application = GetApplication();
     const int score = GetScore();
-    const int goal = static_cast<int>(GetGoalPoints());
+    const int goal = Engine::SaturatingCast<int>(GetGoalPoints());
     const std::shared_ptr<TGameBase> screen = mScreen.lock();
     if (screen) screen->PlaySound(score >= goal ? "SOUND_H_SHIFT_END" : "SOUND_H_SHIFT_END_FAIL");
     mFrameCounter = 5;

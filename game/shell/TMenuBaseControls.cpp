@@ -7,6 +7,7 @@
 #include "app/InputManager.h"
 #include "app/System.h"
 #include "app/WidgetManager.h"
+#include "foundation/SaturatingCast.h"
 #include "foundation/Strings.h"
 #include "foundation/Transform2D.h"
 #include "game/shell/ClipHelpers.h"
@@ -208,7 +209,8 @@ TMenuBase::ControlPtr TMenuBase::ParseControl(const std::string& name, int32_t /
         if (over.empty()) widget->SetImage(Engine::ButtonWidget::kHoverImage, normal);
         if (push.empty()) widget->SetImage(Engine::ButtonWidget::kPressedImage, normal);
     }
-    widget->PlaceWithHitRect(0.0f, 0.0f, static_cast<int>(width), static_cast<int>(height));
+    widget->PlaceWithHitRect(0.0f, 0.0f, Engine::SaturatingCast<int>(width),
+                             Engine::SaturatingCast<int>(height));
 
     Engine::Vector2 offset(0.0f, 0.0f);
     if (align == "left") offset.x += width / 2.0f;

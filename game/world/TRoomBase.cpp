@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/SaturatingCast.h"
 #include "game/characters/TCharacter.h"
 #include "game/config/TRoomConfig.h"
 #include "game/shell/IGame.h"
@@ -119,8 +120,8 @@ void TRoomBase::GetOrigin(int32_t& x, int32_t& y) const {
     if (!mClip) return;
     const Engine::Vector2 position = mClip->GetWorldPositionV();
     // The cast truncates toward zero.
-    x = static_cast<int32_t>(position.x);
-    y = static_cast<int32_t>(position.y);
+    x = Engine::SaturatingCast<int32_t>(position.x);
+    y = Engine::SaturatingCast<int32_t>(position.y);
 }
 
 bool TRoomBase::HitTest(int32_t x, int32_t y) {

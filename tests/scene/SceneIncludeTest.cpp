@@ -153,3 +153,62 @@ TEST_F(SceneCompose, ChainsOfDistinctFilesStopAtTheirDepthLimit) {
     EXPECT_GT(symbols, 10);
     EXPECT_LT(symbols, 60);
 }
+
+namespace {
+
+// Symbol s<k> imports s<k-1> twice: s<k> holds 2^(k+1) - 1 clips.
+std::string DoublingImports(int levels) {
+    std::string library = "<library><clip name='s0'/>";
+    for (int k = 1; k <= levels; ++k) {
+        const std::string below = "s" + std::to_string(k - 1);
+        library += "<clip name='s" + std::to_string(k) + "'><import id='" + below +
+                   "' name='a'/><import id='" + below + "' name='b'/></clip>";
+    }
+    return library + "</library><root><import id='s" + std::to_string(levels) +
+           "' name='top'/></root>";
+}
+
+const char kTooManyClips[] = "Za duzo klipow w scenie (limit 100000)";
+
+}  // namespace
+
+TEST_F(SceneCompose, ImportsThatDoubleEachLevelStopAtTheClipLimit) {
+    struct Case {
+        int levels;
+        bool loads;
+    } cases[] = {{10, true}, {64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string name = "doubling" + std::to_string(c.levels) + ".xml";
+        mFiles.AddScene(name, DoublingImports(c.levels));
+        const auto scene = Load(name, c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(scene->FindClip("_root.top.a.b.a"));
+            EXPECT_EQ(scene->GetLastError(), "");
+        } else {
+            EXPECT_EQ(scene->GetLastError(), kTooManyClips);
+            EXPECT_FALSE(scene->FindClip("_root.top"));
+        }
+    }
+}
+
+TEST_F(SceneCompose, MergesThatMultiplyEachFileStopAtTheClipLimit) {
+    // m<k> holds 100 clips and merges m<k+1> into eight more: five files
+    // would make over 400000 clips.
+    std::string clips;
+    for (int i = 0; i < 100; ++i) clips += "<clip name='c" + std::to_string(i) + "'/>";
+    const int files = 5;
+    for (int k = 0; k < files; ++k) {
+        std::string merges;
+        for (int i = 0; i < 8; ++i)
+            merges += "<clip name='a" + std::to_string(i) + "'>" +
+                      Merge("m" + std::to_string(k + 1) + ".xml") + "</clip>";
+        mFiles.AddScene("m" + std::to_string(k) + ".xml", "<root>" + clips + merges + "</root>");
+    }
+    const auto scene = Load("m0.xml", false);
+    EXPECT_EQ(scene->GetLastError(), kTooManyClips);
+    // Fewer files stay far below the limit.
+    const auto small = Load("m3.xml");
+    EXPECT_TRUE(small->FindClip("_root.a7.c99"));
+    EXPECT_TRUE(small->FindClip("_root.a0.a7"));
+}

@@ -1,5 +1,6 @@
 // Building controls from screen-file variables: one row per field rule,
 // then the clip drawer of control buttons.
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -265,6 +266,31 @@ TEST_F(ControlBuildTest, EachFieldRule) {
         EXPECT_EQ(control->mWidget->GetWidgetManager(), widgets.get());
         EXPECT_EQ(control->mWidget->GetControl(), control);
         row.check(control, *screen);
+    }
+}
+
+// Sizes and positions beyond the int range saturate, NaN gives 0; the
+// widget sits centred on its clip.
+TEST_F(ControlBuildTest, NumbersBeyondTheIntRangeGiveSaturatedBounds) {
+    struct Row {
+        const char* fields;
+        int x, y, width, height;
+    } rows[] = {
+        {"x='3e38' y='10'", INT_MAX, -22, 64, 64},
+        {"width='3e9' height='nan'", -1073741824, 0, INT_MAX, 0},
+        {"x='-3e38' y='-1e10' width='1e10' height='2e38'", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {"x='-10.75' y='5.9' width='20.9' height='7.2'", -20, 2, 20, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fields);
+        Open(kClips, std::string("<struct name='Probe' clip='Panel.Host' ") + row.fields + "/>");
+        const ControlPtr control = screen->CreateControl("Probe");
+        ASSERT_TRUE(control);
+        const IntRect bounds = control->mWidget->GetBounds();
+        EXPECT_EQ(bounds.x, row.x);
+        EXPECT_EQ(bounds.y, row.y);
+        EXPECT_EQ(bounds.width, row.width);
+        EXPECT_EQ(bounds.height, row.height);
     }
 }
 
