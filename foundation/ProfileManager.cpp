@@ -166,19 +166,32 @@ bool ProfileManager::LoadProfile(std::shared_ptr<PlayerProfile>& out, const std:
 }
 
 bool ProfileManager::WriteProfile(const PlayerProfile& profile, const std::string& id) {
+    mLastWriteError.clear();
     std::wstring path;
     std::string bytes;
-    if (!UserDataPath(GetFileNameForId(id), path) || !ProfileArchive::Write(profile, bytes))
+    if (!UserDataPath(GetFileNameForId(id), path)) {
+        mLastWriteError = "not a plain file name";
         return false;
-    return WriteUserFile(path, bytes);
+    }
+    if (!ProfileArchive::Write(profile, bytes)) {
+        mLastWriteError = "the profile could not be encoded";
+        return false;
+    }
+    return WriteUserFile(path, bytes, &mLastWriteError);
 }
 
 bool ProfileManager::SaveProfile(const PlayerProfile& profile) {
     if (&profile == mGlobalProfile.get() && mGlobalFileUnreadable) {
         // Keep the settings that could not be read instead of writing over them.
         std::wstring path;
-        if (!UserDataPath(GetFileNameForId(profile.GetId()), path)) return false;
-        if (UserFileExists(path) && !SetUserFileAside(path)) return false;
+        if (!UserDataPath(GetFileNameForId(profile.GetId()), path)) {
+            mLastWriteError = "not a plain file name";
+            return false;
+        }
+        if (UserFileExists(path) && !SetUserFileAside(path)) {
+            mLastWriteError = "the unreadable file could not be set aside";
+            return false;
+        }
         mGlobalFileUnreadable = false;
     }
     return WriteProfile(profile, profile.GetId());

@@ -62,6 +62,9 @@ public:
     bool LoadProfile(std::shared_ptr<PlayerProfile>& out, const std::string& id) const;
     bool WriteProfile(const PlayerProfile& profile, const std::string& id);
     bool SaveProfile(const PlayerProfile& profile);
+    // Why the last write of a profile file failed; empty after one that
+    // succeeded.
+    const std::string& GetLastWriteError() const { return mLastWriteError; }
     bool OpenProfile(std::shared_ptr<PlayerProfile>& out, const std::wstring& name) const;
     // Fails when the name is already listed or no index is free.
     bool CreateProfile(const std::wstring& name);
@@ -84,6 +87,7 @@ private:
     // The settings file exists but could not be loaded: it is set aside
     // before the fresh settings are first written over it.
     bool mGlobalFileUnreadable = false;
+    std::string mLastWriteError;
 };
 
 }  // namespace Engine

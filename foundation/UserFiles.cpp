@@ -1,5 +1,8 @@
 #include "foundation/UserFiles.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/win32/WinFileOps.h"
 #include "platform/win32/WinFiles.h"
 
@@ -17,18 +20,32 @@ bool ReadUserFile(const std::wstring& path, std::string& bytes) {
     return ok;
 }
 
-bool WriteUserFile(const std::wstring& path, const std::string& bytes) {
-    if (path.empty()) return false;
+bool WriteUserFile(const std::wstring& path, const std::string& bytes, std::string* reason) {
+    if (path.empty()) {
+        if (reason) *reason = "no file name";
+        return false;
+    }
+    // The first step that fails gives the reason: the C library's error
+    // number is read right after it, before the clean-up can change it.
+    int error = 0;
+    auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
+        return done;
+    };
     const std::wstring temporary = path + L".tmp";
+    errno = 0;
     FILE* file = _wfsopen(temporary.c_str(), L"wb", _SH_DENYRW);
-    if (!file) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = ok && std::fflush(file) == 0;
-    ok = ok && _commit(_fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temporary.c_str());
+    bool ok = step(file != nullptr);
+    if (file) {
+        ok = step(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+        ok = ok && step(std::fflush(file) == 0);
+        ok = ok && step(_commit(_fileno(file)) == 0);
+        ok = step(std::fclose(file) == 0) && ok;
+        ok = ok && step(MoveFileExW(temporary.c_str(), path.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+        if (!ok) DeleteFileW(temporary.c_str());
+    }
+    if (!ok && reason) *reason = std::strerror(error);
     return ok;
 }
 

@@ -9,8 +9,10 @@ namespace Engine {
 bool ReadUserFile(const std::wstring& path, std::string& bytes);
 // Replaces the file atomically: the bytes go to `path` + ".tmp", reach the
 // disk, and only then take the file's name. On any failure the old file is
-// left as it was and the temporary file is removed.
-bool WriteUserFile(const std::wstring& path, const std::string& bytes);
+// left as it was, the temporary file is removed and `reason`, when given,
+// holds the system's words for the step that failed.
+bool WriteUserFile(const std::wstring& path, const std::string& bytes,
+                   std::string* reason = nullptr);
 // True when anything, even a folder, is at the path.
 bool UserFileExists(const std::wstring& path);
 // Moves the file to the first free name of `path` + ".unreadable",

@@ -41,6 +41,10 @@ std::shared_ptr<TMenuBase> TClinicGame::Create(const std::shared_ptr<IGameApplic
 TClinicGame::TClinicGame() = default;
 
 TClinicGame::~TClinicGame() {
+    // A buy dialog still open ends as a cancel: the configuration, released
+    // right after this, writes the levels to the profile.
+    if (!mOpenUpgrade.empty() && mConfig)
+        GiveLevelBack(mConfig->GetUpgrades(), mOpenUpgrade, mSelectedClip, nullptr);
     WriteGameplayLog(" CLINIC: EXIT");
     if (const std::shared_ptr<IGameApplication> application = GetApplication())
         application->SetGameScreenId(EModuleScreen::ID_CURAVEL_GAME);

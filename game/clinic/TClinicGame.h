@@ -9,7 +9,8 @@
 // An item's state: not owned (upgrade level -1, no profile key), owned with
 // look n (level 0 or above, "Clinic." + clip path = n). While the buy dialog
 // is open the selected item's level is one lower; buying or cancelling puts
-// it back.
+// it back, and a dialog that ends in any other way (closed from outside, or
+// gone with the Clinic) counts as a cancel.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     virtual int GetUpgradePrice(const std::string& variantId);
     // Puts an owned item's level back, then rebuilds the board.
     virtual void OnBuyCancelled(const std::string& clipPath);
+    // The buy dialog is gone. Without a purchase or a cancel before, this is
+    // the cancel.
+    void OnBuyDialogClosed();
     virtual void BuildEntries();
 
     // A negative count is ignored.
@@ -102,6 +106,11 @@ private:
     void ResetUpgrades();
     // The part of a click on an entry that opens the buy dialog.
     void SelectEntry(const ControlPtr& control);
+    // Undoes the entry selection's lowering of the upgrade's level when the
+    // player owns a look of the item.
+    void GiveLevelBack(std::map<std::string, std::shared_ptr<TUpgradeConfig>>& upgrades,
+                       const std::string& upgradeName, const std::string& clipPath,
+                       const std::shared_ptr<IGame>& game);
     void ShowOwnedVariants();
     // Builds one entry; false when it is not kept.
     bool BuildEntry(const std::string& name, TUpgradeConfig& upgrade,
@@ -119,6 +128,9 @@ private:
     int32_t mSelectedVariant = -1;
     int32_t mHearts = 0;
     std::string mLastControl;
+    // The upgrade whose level is one lower while the buy dialog is open;
+    // empty once the dialog bought or cancelled.
+    std::string mOpenUpgrade;
     std::shared_ptr<TTutorial> mTutorial;
     std::shared_ptr<Engine::TCommandManager> mCommandManager;
 };

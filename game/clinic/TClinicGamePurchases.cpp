@@ -56,6 +56,7 @@ void TClinicGame::SelectEntry(const ControlPtr& control) {
     }
     // One lower while the dialog is open; buying or cancelling puts it back.
     upgrade.SetLevel(upgrade.GetLevel() - 1);
+    mOpenUpgrade = control->mName;
     control->SetVisible(false);
 
     const std::shared_ptr<IGameApplication> application = GetApplication();
@@ -81,6 +82,7 @@ int TClinicGame::GetUpgradePrice(const std::string& variantId) {
 }
 
 void TClinicGame::BuyUpgrade(const std::string& variantId, const std::vector<std::string>& others) {
+    mOpenUpgrade.clear();
     // The price is checked before anything changes: a look the hearts do
     // not cover is not bought (and not shown or stored) for nothing.
     const int price = GetUpgradePrice(variantId);
@@ -110,19 +112,31 @@ void TClinicGame::BuyUpgrade(const std::string& variantId, const std::vector<std
 }
 
 void TClinicGame::OnBuyCancelled(const std::string& clipPath) {
+    mOpenUpgrade.clear();
     if (mLastControl == "BackButton" || mLastControl == "ResetButton") return;
-    int variant = -1;
-    if (const std::shared_ptr<TGameProfile> profile = CurrentProfile())
-        variant = profile->GetInt("Clinic." + clipPath, -1);
-    auto* upgrades = RunningUpgrades();
-    if (variant > 0 && upgrades) {
-        const auto found = upgrades->find(mLastControl);
-        if (found != upgrades->end() && found->second) {
-            TUpgradeConfig& upgrade = *found->second;
-            if (const std::shared_ptr<TUpgrade> current = upgrade.GetCurrentUpgrade())
-                current->Revert(GetGame());
-            upgrade.SetLevel(upgrade.GetLevel() + 1);
-        }
-    }
+    if (auto* upgrades = RunningUpgrades())
+        GiveLevelBack(*upgrades, mLastControl, clipPath, GetGame());
     RefreshEntries();
+}
+
+void TClinicGame::OnBuyDialogClosed() {
+    if (mOpenUpgrade.empty()) return;
+    const std::string upgrade = mOpenUpgrade;
+    mOpenUpgrade.clear();
+    if (auto* upgrades = RunningUpgrades())
+        GiveLevelBack(*upgrades, upgrade, mSelectedClip, GetGame());
+    RefreshEntries();
+}
+
+void TClinicGame::GiveLevelBack(std::map<std::string, std::shared_ptr<TUpgradeConfig>>& upgrades,
+                                const std::string& upgradeName, const std::string& clipPath,
+                                const std::shared_ptr<IGame>& game) {
+    const std::shared_ptr<TGameProfile> profile = CurrentProfile();
+    if (!profile || profile->GetInt("Clinic." + clipPath, -1) <= 0) return;
+    const auto found = upgrades.find(upgradeName);
+    if (found == upgrades.end() || !found->second) return;
+    TUpgradeConfig& upgrade = *found->second;
+    if (const std::shared_ptr<TUpgrade> current = upgrade.GetCurrentUpgrade())
+        current->Revert(game);
+    upgrade.SetLevel(upgrade.GetLevel() + 1);
 }

@@ -38,6 +38,10 @@ std::shared_ptr<TMenuBase> TMenuBuyDialog::Create(
     return dialog;
 }
 
+TMenuBuyDialog::~TMenuBuyDialog() {
+    if (const std::shared_ptr<TClinicGame> clinic = GetClinic()) clinic->OnBuyDialogClosed();
+}
+
 void TMenuBuyDialog::Init(const std::weak_ptr<TMenuBase>& self,
                           const std::shared_ptr<IGameApplication>& application,
                           const std::string& sceneFile, RecreateFunction recreate) {

@@ -20,6 +20,9 @@ class TMenuBuyDialog : public TMenuBase {
 public:
     static std::shared_ptr<TMenuBase> Create(const std::shared_ptr<IGameApplication>& application,
                                              const std::string& screenFile);
+    // Tells the Clinic that the dialog is gone, which ends an open choice
+    // as a cancel.
+    ~TMenuBuyDialog() override;
 
     void Init(const std::weak_ptr<TMenuBase>& self,
               const std::shared_ptr<IGameApplication>& application, const std::string& sceneFile,

@@ -98,6 +98,18 @@ void TMenuCreateProfileDialog::ShowWarning(bool warning) {
     if (!root) return;
     if (const auto clip = root->FindChild("Dialog.Warning")) clip->Show(warning);
     if (const auto clip = root->FindChild("Dialog.Info")) clip->Show(!warning);
+    if (const auto clip = root->FindChild("Dialog.SaveFailed")) clip->Show(false);
+}
+
+void TMenuCreateProfileDialog::ShowSaveFailed() {
+    const std::shared_ptr<Engine::Scene> scene = GetScene();
+    const std::shared_ptr<Engine::Clip> root = scene ? scene->GetRootClip() : nullptr;
+    if (!root) return;
+    const auto failed = root->FindChild("Dialog.SaveFailed");
+    if (failed) failed->Show(true);
+    // Never the warning: the name is not taken.
+    if (const auto clip = root->FindChild("Dialog.Warning")) clip->Show(false);
+    if (const auto clip = root->FindChild("Dialog.Info")) clip->Show(!failed);
 }
 
 bool TMenuCreateProfileDialog::IsNameTaken(const std::wstring& name) const {
@@ -118,9 +130,15 @@ bool TMenuCreateProfileDialog::CreateNamed(const std::wstring& name) {
     const std::shared_ptr<TProfileManager> profiles =
         application ? application->GetProfileManager() : nullptr;
     if (!profiles || name.empty()) return false;
-    // Ten profile files, a refused name or a full disk: nothing was made,
-    // so nothing is selected and the dialog stays open.
+    // Ten profile files, a refused name or a file that cannot be written:
+    // nothing was made, so nothing is selected and the dialog stays open.
+    // The first profile's dialog has no cancel; the window's close still
+    // ends the program.
     if (!profiles->CreateProfile(name)) {
+        if (profiles->IsNewProfileUnsaved()) {
+            ShowSaveFailed();
+            return false;
+        }
         mRefusedName = name;
         ShowWarning(true);
         return false;

@@ -4,7 +4,9 @@
 // checked in the system locale through a locale object; the process locale
 // never changes. Create is enabled only for a name that is not empty and
 // not used in any letter case. A profile the store refuses is not reported
-// as made: the dialog stays open with its warning.
+// as made: the dialog stays open with its warning. One whose file cannot be
+// written (a read-only or full folder) shows "Dialog.SaveFailed" instead, and
+// Create may be tried again.
 #include <functional>
 #include <locale>
 #include <memory>
@@ -35,10 +37,13 @@ public:
     virtual void SetMandatory();
     // Runs after the create button made a profile (not after Enter).
     void SetOnCreated(std::function<void()> action) { mOnCreated = std::move(action); }
-    // "Dialog.Warning" when true, else "Dialog.Info".
+    // "Dialog.Warning" when true, else "Dialog.Info"; "Dialog.SaveFailed"
+    // is hidden.
     void ShowWarning(bool warning);
-    // Creates, selects and closes; false (the dialog stays, warning shown)
-    // when the store did not make the profile.
+    // "Dialog.SaveFailed" alone; "Dialog.Info" when the scene lacks it.
+    void ShowSaveFailed();
+    // Creates, selects and closes; false (the dialog stays, warning or
+    // save failure shown) when the store did not make the profile.
     bool CreateNamed(const std::wstring& name);
 
     void OnTextSubmitted(int id, const std::wstring& text) override;

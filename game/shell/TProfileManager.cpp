@@ -1,6 +1,7 @@
 #include "game/shell/TProfileManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "foundation/CurrentProfile.h"
@@ -11,6 +12,7 @@
 #include "foundation/ProfileSlot.h"
 #include "foundation/Strings.h"
 #include "foundation/UserFiles.h"
+#include "game/shell/GameplayLog.h"
 #include "game/shell/TProfile.h"
 #include "game/shell/TProfileInfo.h"
 
@@ -33,6 +35,12 @@ std::wstring UserFilePath(const std::string& fileName) {
     std::wstring path = Engine::GetUserDataFolder();
     if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';
     return path + Engine::WidenString(fileName);
+}
+
+// One line on stderr and in the gameplay log (when the folder takes it).
+void ReportSaveFailure(const std::string& line) {
+    WriteGameplayLog("%s", line.c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace
@@ -111,7 +119,7 @@ std::shared_ptr<TProfile> TProfileManager::SelectProfile(const std::wstring& nam
         if (mCurrent->GetName() == name) return mCurrent;
         SaveCurrentProfile();
         mCurrent->StopPlayingTimer();
-        Engine::SaveCurrentProfile();
+        SaveStored();
         ReleaseCurrent();
     }
     if (!name.empty() && Engine::SelectProfile(name)) {
@@ -123,7 +131,7 @@ std::shared_ptr<TProfile> TProfileManager::SelectProfile(const std::wstring& nam
             if (const std::shared_ptr<TProfileInfo> info = FindProfile(name)) info->Load(profile);
             mCurrent = profile;
             mCurrent->StartPlayingTimer();
-            Engine::SaveCurrentProfile();
+            SaveStored();
             return mCurrent;
         }
     }
@@ -143,9 +151,14 @@ std::shared_ptr<TProfile> TProfileManager::CreateProfile(const std::wstring& nam
     if (mCurrent) {
         previous = mCurrent->GetName();
         mCurrent->StopPlayingTimer();
-        Engine::SaveCurrentProfile();
+        SaveStored();
         ReleaseCurrent();
     }
+    mNewProfileUnsaved = false;
+    // Where the store will write the new file, when it takes the name.
+    const std::shared_ptr<Engine::ProfileManager> store = Store();
+    int index = 0;
+    const bool placeFree = store && !store->HasProfileNamed(name) && store->FindFreeIndex(&index);
     if (Engine::CreateAndSelectProfile(name)) {
         StoreCurrentProfilePath();
         std::shared_ptr<TProfile> profile = MakeProfile(name);
@@ -154,9 +167,14 @@ std::shared_ptr<TProfile> TProfileManager::CreateProfile(const std::wstring& nam
             mProfiles.push_back(TProfileInfo::Create(mOwner.lock(), profile));
             mCurrent = profile;
             mCurrent->StartPlayingTimer();
-            Engine::SaveCurrentProfile();
+            SaveStored();
             return mCurrent;
         }
+    } else if (placeFree && !store->HasProfileNamed(name)) {
+        mNewProfileUnsaved = true;
+        ReportSaveFailure(
+            "Saving new profile failed. Filename: " +
+            Engine::WideToUtf8(UserFilePath(Engine::ProfileManager::GetProfileFileName(index))));
     }
     SelectProfile(previous);
     return nullptr;
@@ -176,15 +194,30 @@ void TProfileManager::DeleteCurrentProfile() {
 void TProfileManager::SaveCurrentProfile() {
     if (!mCurrent) return;
     mCurrent->OnBeforeSave();
-    if (Engine::SaveCurrentProfile()) StoreCurrentProfilePath();
+    if (SaveStored()) StoreCurrentProfilePath();
 }
 
 void TProfileManager::Shutdown() {
     if (!mCurrent) return;
     SaveCurrentProfile();
     mCurrent->StopPlayingTimer();
-    Engine::SaveCurrentProfile();
+    SaveStored();
     ReleaseCurrent();
+}
+
+bool TProfileManager::SaveStored() {
+    const bool saved = Engine::SaveCurrentProfile();
+    if (saved) mReportedSaveFailure.clear();
+    const std::shared_ptr<Engine::PlayerProfile> current = Engine::GetCurrentProfile();
+    const std::shared_ptr<Engine::ProfileManager> store = Store();
+    if (saved || !current || !store) return saved;
+    const std::string line = "Saving profile failed. Filename: " +
+                             Engine::WideToUtf8(UserFilePath(
+                                 Engine::ProfileManager::GetFileNameForId(current->GetId()))) +
+                             " (" + store->GetLastWriteError() + ")";
+    if (line != mReportedSaveFailure) ReportSaveFailure(line);
+    mReportedSaveFailure = line;
+    return false;
 }
 
 std::shared_ptr<TProfileInfo> TProfileManager::FindProfile(const std::wstring& name) const {

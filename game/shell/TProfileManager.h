@@ -30,8 +30,13 @@ public:
     // The current profile; empty when the name does not open, and then no
     // profile is current.
     std::shared_ptr<TProfile> SelectProfile(const std::wstring& name);
-    // Empty when the store refuses; the previous player is selected again.
+    // Empty when the store refuses or the new file cannot be written; the
+    // previous player is selected again. A file that cannot be written is
+    // reported on stderr and in the gameplay log.
     std::shared_ptr<TProfile> CreateProfile(const std::wstring& name);
+    // The last CreateProfile made nothing because the new file could not be
+    // written (a read-only or full folder), not because the store refused.
+    bool IsNewProfileUnsaved() const { return mNewProfileUnsaved; }
     void DeleteCurrentProfile();
     void SaveCurrentProfile();
     // Saves, stops and releases the current player.
@@ -52,6 +57,10 @@ private:
     void ReleaseCurrent();
     // Moves a listed profile's file and its companion out of the store's way.
     static void SetProfileFilesAside(const std::wstring& name);
+    // The framework's save of the current player. A failure leaves the old
+    // file as it was and is reported with the file and the reason, once
+    // until a save succeeds again.
+    bool SaveStored();
 
     std::weak_ptr<TProfileManager> mSelf;
     std::weak_ptr<IGameApplication> mOwner;
@@ -59,4 +68,7 @@ private:
     std::vector<std::shared_ptr<TProfileInfo>> mProfiles;
     std::shared_ptr<TProfile> mCurrent;
     std::vector<std::wstring> mCorruptNames;
+    bool mNewProfileUnsaved = false;
+    // The last save failure reported; empty after a save that succeeded.
+    std::string mReportedSaveFailure;
 };

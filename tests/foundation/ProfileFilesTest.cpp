@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <regex>
 
@@ -124,14 +126,15 @@ TEST_F(ProfileFilesTest, AFailedWriteLeavesThePreviousFileAsItWas) {
     struct Case {
         const char* label;
         std::function<void()> arrange, restore;
+        int error;  // the reason the store gives, as an error number
     };
     const Case cases[] = {
         {"the disk fills part-way",
          [&] { Platform::SetFileSizeLimitForTests(static_cast<int64_t>(previous.size()) + 100); },
-         [] { Platform::SetFileSizeLimitForTests(-1); }},
+         [] { Platform::SetFileSizeLimitForTests(-1); }, EFBIG},
         {"a folder stands where the temporary file goes",
          [&] { fs::create_directory(Path("Profile_01.xml.tmp")); },
-         [&] { fs::remove(Path("Profile_01.xml.tmp")); }},
+         [&] { fs::remove(Path("Profile_01.xml.tmp")); }, EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -141,9 +144,12 @@ TEST_F(ProfileFilesTest, AFailedWriteLeavesThePreviousFileAsItWas) {
         const auto after = Snapshot();
         c.restore();
         EXPECT_FALSE(saved);
+        EXPECT_EQ(manager_->GetLastWriteError(), std::strerror(c.error));
         EXPECT_EQ(after, before);
         EXPECT_EQ(ReadFile("Profile_01.xml"), previous);
     }
+    ASSERT_TRUE(manager_->SaveProfile(*ann));
+    EXPECT_EQ(manager_->GetLastWriteError(), "");
 }
 
 TEST_F(ProfileFilesTest, AProfileFileThatIsAFolderIsNotReplaced) {

@@ -170,7 +170,7 @@ std::vector<ScreenFile> ScreenFiles() {
         {"MenuChooseProfile.xml", {"CreateButton", "DeleteButton", "SelectButton", "BackButton"},
          Numbered("SelectSlot%dButton", 8), profileRows},
         {"MenuCreateProfileDialog.xml", {"EditButton", "CreateButton", "CancelButton"}, {},
-         {"Dialog.Info", "Dialog.Warning"}},
+         {"Dialog.Info", "Dialog.Warning", "Dialog.SaveFailed"}},
         {"MenuSettingsDialog.xml",
          {"MusicVolumeButton", "SoundVolumeButton", "FullscreenLabelButton",
           "UseGameCursorsLabelButton", "DifficultyLabelButton", "TutorialLabelButton", "YesButton",

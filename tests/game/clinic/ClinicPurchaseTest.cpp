@@ -179,5 +179,79 @@ TEST_F(ClinicPurchaseTest, ALookTheHeartsDoNotCoverIsNotBought) {
     }
 }
 
+// The Clinic can go while the buy dialog is open: a screen switch, or the
+// program quitting. The dialog then ends as a cancel, so the profile file
+// keeps the owned item's level and look, and the next visit shows it owned.
+class ClinicGoesWithTheDialogOpenTest : public ClinicFixture {
+protected:
+    void OpenDialogOverAnOwnedItem() {
+        Returning(100);
+        Own("D", "C.D", 2);
+        profiles->SaveCurrentProfile();
+        Open();
+        Click(clinic, "D");
+        ASSERT_TRUE(TopDialog());
+        ASSERT_EQ(Upgrade("D")->GetLevel(), -1);
+    }
+
+    // The level and the look in the player's file.
+    void ExpectStoredAsOwned() {
+        std::shared_ptr<Engine::PlayerProfile> stored;
+        ASSERT_TRUE(store->LoadProfile(stored, "Profile_01"));
+        int level = -99;
+        int look = -99;
+        stored->GetInt("Level_01.D", &level, -99);
+        stored->GetInt("Clinic.C.D", &look, -99);
+        EXPECT_EQ(level, 0);
+        EXPECT_EQ(look, 2);
+    }
+};
+
+TEST_F(ClinicGoesWithTheDialogOpenTest, AScreenSwitchKeepsTheItemOwned) {
+    OpenDialogOverAnOwnedItem();
+    menus->SwitchTo(EMenuId::ID_MAIN);
+    clinic.reset();
+    screens.AdvanceFrame(0.0f);
+    screens.AdvanceFrame(0.0f);
+    ASSERT_EQ(TopId(), EMenuId::ID_MAIN);
+    ExpectStoredAsOwned();
+
+    // The next visit shows the look owned and the dialog marks it sold.
+    Open();
+    EXPECT_EQ(Upgrade("D")->GetLevel(), 0);
+    EXPECT_TRUE(LookShown("C.D.D_2"));
+    Click(clinic, "D");
+    const auto dialog = TopDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->GetControl("Upgrade2Button")->IsVisible());
+}
+
+TEST_F(ClinicGoesWithTheDialogOpenTest, QuittingKeepsTheItemOwned) {
+    OpenDialogOverAnOwnedItem();
+    // The application's order when the program quits: the screen registry,
+    // then the screens, then the player's last save.
+    app->menus.reset();
+    menus.reset();
+    clinic.reset();
+    screens.StopApplication();
+    profiles->Shutdown();
+    ExpectStoredAsOwned();
+}
+
+// Closed from outside while the Clinic stays, the dialog ends as a cancel
+// too: the item is owned again and its entry is back on the board.
+TEST_F(ClinicGoesWithTheDialogOpenTest, ADialogClosedFromOutsideIsACancel) {
+    OpenDialogOverAnOwnedItem();
+    menus->ShowDialog(EMenuId::ID_BACK);
+    screens.AdvanceFrame(0.0f);
+    screens.AdvanceFrame(0.0f);
+    ASSERT_EQ(TopId(), EModuleScreen::ID_CLINIC_GAME);
+    EXPECT_EQ(Upgrade("D")->GetLevel(), 0);
+    ASSERT_TRUE(Entry("D"));
+    EXPECT_TRUE(Entry("D")->IsVisible());
+    Leave();
+    ExpectStoredAsOwned();
+}
+
 }  // namespace
 }  // namespace ClinicTest

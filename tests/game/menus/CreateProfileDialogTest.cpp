@@ -1,7 +1,9 @@
 // The profile creation dialog: which characters a name may hold, its length,
-// names already used in any letter case, the first (mandatory) profile, and
-// a store that refuses the profile.
+// names already used in any letter case, the first (mandatory) profile, a
+// store that refuses the profile, and a profile whose file cannot be written.
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 
 #include "MenuScreensTestSupport.h"
 #include "app/EditWidget.h"
@@ -30,12 +32,16 @@ protected:
         for (wchar_t ch : text) dialog.GetEditWidget()->OnCharTyped(ch);
     }
 
-    // "warning" or "info": the note the dialog shows.
+    // "warning", "info" or "save failed": the one note the dialog shows.
     static std::string Note(TMenuCreateProfileDialog& dialog) {
         const auto root = dialog.GetScene()->GetRootClip();
-        const bool warning = root->FindChild("Dialog.Warning")->IsVisible();
-        const bool info = root->FindChild("Dialog.Info")->IsVisible();
-        return warning == info ? "both or neither" : (warning ? "warning" : "info");
+        std::string shown;
+        for (const auto& note :
+             {std::make_pair("Dialog.Warning", "warning"), std::make_pair("Dialog.Info", "info"),
+              std::make_pair("Dialog.SaveFailed", "save failed")})
+            if (root->FindChild(note.first)->IsVisible())
+                shown += (shown.empty() ? "" : "+") + std::string(note.second);
+        return shown.empty() ? "none" : shown;
     }
 
     TestFont font;
@@ -133,6 +139,65 @@ TEST_F(CreateProfileDialogTest, AProfileTheStoreRefusesIsNotReportedAsMade) {
         menus->ShowDialog(EMenuId::ID_BACK);
         Frames();
     }
+}
+
+// The first profile in a user folder where nothing can be written: its
+// parent is a plain file, which stops root as well. The dialog says the
+// profile could not be saved (not that the name is taken), stderr names the
+// file, and the window's close button still ends the program.
+TEST_F(CreateProfileDialogTest, AFirstProfileThatCannotBeSavedSaysSoAndLeavesAWayOut) {
+    Start();
+    const auto dialog = Top<TMenuCreateProfileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsMandatory());
+    WriteFile("blocker", "a file, not a folder");
+    const std::filesystem::path folder = Path("blocker") / "user";
+    Engine::SetUserDataFolder(Engine::WidenString(folder.string()) + L"/");
+    Type(*dialog, L"Ada");
+
+    testing::internal::CaptureStderr();
+    ClickTop("CreateButton");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Saving new profile failed. Filename: " +
+                          (folder / "Profile_01.xml").string() + "\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Stack(), "MAIN [CREATE_PROFILE]");
+    EXPECT_EQ(Note(*dialog), "save failed");
+    EXPECT_EQ(CurrentName(), L"<none>");
+    EXPECT_EQ(Profiles()->GetProfileCount(), 0);
+    // The name is free: Create stays on offer, and typing brings the info back.
+    EXPECT_TRUE(dialog->GetControl("CreateButton")->IsEnabled());
+    Type(*dialog, L"a");
+    EXPECT_EQ(Note(*dialog), "info");
+
+    app->OnCloseButton();
+    EXPECT_TRUE(app->IsQuitting());
+}
+
+// A folder where the new file's temporary copy goes fails the write in a
+// folder that takes the gameplay log. Once it is gone, Create makes the
+// profile.
+TEST_F(CreateProfileDialogTest, AProfileThatCannotBeSavedIsLoggedAndMadeOnceItCanBe) {
+    Start();
+    const auto dialog = Top<TMenuCreateProfileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    std::filesystem::create_directory(Path("Profile_01.xml.tmp"));
+    Type(*dialog, L"Ada");
+    ClickTop("CreateButton");
+    EXPECT_EQ(Note(*dialog), "save failed");
+    EXPECT_NE(ReadFile("GameplayLog.txt")
+                  .find(": Saving new profile failed. Filename: " +
+                        Path("Profile_01.xml").string() + "\n"),
+              std::string::npos)
+        << ReadFile("GameplayLog.txt");
+    EXPECT_EQ(Stack(), "MAIN [CREATE_PROFILE]");
+
+    std::filesystem::remove(Path("Profile_01.xml.tmp"));
+    ClickTop("CreateButton");
+    EXPECT_EQ(Stack(), "MAIN [CHOOSE_DIFFICULTY_DIALOG]");
+    EXPECT_EQ(CurrentName(), L"Ada");
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("Profile_01.xml")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,11 +206,73 @@ TEST_F(ProfileListTest, AnEleventhProfileIsRefusedAndThePreviousPlayerReturns) {
     ASSERT_TRUE(list_->SelectProfile(L"P3"));
     now_ += 20;
     EXPECT_FALSE(list_->CreateProfile(L"Extra"));
+    EXPECT_FALSE(list_->IsNewProfileUnsaved());
     EXPECT_EQ(CurrentName(), L"P3");
     EXPECT_EQ(Engine::GetCurrentProfile()->GetName(), L"P3");
     EXPECT_EQ(list_->GetProfileCount(), 10);
     EXPECT_FALSE(list_->FindProfile(L"Extra"));
     EXPECT_EQ(StoredInFile(4, "PlayingTime"), L"20");
+}
+
+// A name the store refuses is no failure to report; a new file that cannot
+// be written is, by its name. Either way the previous player returns.
+TEST_F(ProfileListTest, ANewProfileThatCannotBeWrittenIsToldFromARefusedName) {
+    list_->Init();
+    ASSERT_TRUE(list_->CreateProfile(L"Ann"));
+    struct Case {
+        const char* name;
+        const char* obstacle;  // a folder in the way of the write, or none
+        bool unsaved;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"Ann", nullptr, false, ""},
+        {"Bea", "Profile_02.xml.tmp", true,
+         "Saving new profile failed. Filename: " + Path("Profile_02.xml").string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.obstacle) fs::create_directory(Path(c.obstacle));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(list_->CreateProfile(Engine::WidenString(c.name)));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        EXPECT_EQ(list_->IsNewProfileUnsaved(), c.unsaved);
+        EXPECT_EQ(CurrentName(), L"Ann");
+        EXPECT_EQ(Summaries(), (std::vector<std::wstring>{L"Ann"}));
+        EXPECT_FALSE(fs::exists(Path("Profile_02.xml")));
+    }
+    EXPECT_NE(ReadFile("GameplayLog.txt").find(": " + cases[1].report), std::string::npos)
+        << ReadFile("GameplayLog.txt");
+}
+
+// A save of a stored player that fails keeps the old file and says once,
+// on stderr and in the gameplay log, which file and why; after a save that
+// succeeds, the next failure is told again.
+TEST_F(ProfileListTest, AFailedSaveKeepsTheOldFileAndSaysWhichAndWhy) {
+    list_->Init();
+    ASSERT_TRUE(list_->CreateProfile(L"Ann"));
+    const std::string line = "Saving profile failed. Filename: " + Path("Profile_01.xml").string() +
+                             " (" + std::strerror(EISDIR) + ")\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string stored = ReadFile("Profile_01.xml");
+        list_->GetCurrentProfile()->SetInt("Round", round);
+        fs::create_directory(Path("Profile_01.xml.tmp"));
+        testing::internal::CaptureStderr();
+        list_->SaveCurrentProfile();
+        list_->SaveCurrentProfile();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+        EXPECT_EQ(ReadFile("Profile_01.xml"), stored);
+        fs::remove(Path("Profile_01.xml.tmp"));
+        list_->SaveCurrentProfile();
+        EXPECT_EQ(StoredInFile(1, "Round"), std::to_wstring(round));
+    }
+    const std::string log = ReadFile("GameplayLog.txt");
+    size_t count = 0;
+    for (size_t at = log.find(": " + line); at != std::string::npos;
+         at = log.find(": " + line, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << log;
 }
 
 TEST_F(ProfileListTest, DeletingTheCurrentPlayerKeepsTheOthersInOrder) {
