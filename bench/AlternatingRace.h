@@ -5,6 +5,8 @@
 // medians and their ratio are reported as counters:
 //   ours_ms, peer_ms    median round time in milliseconds
 //   ratio               ours_ms / peer_ms (below 1: ours is faster)
+//   ours_min_ms, ours_max_ms, peer_min_ms, peer_max_ms
+//                       the fastest and slowest round of each
 // The iteration time given to the framework is the pair's.
 #include <benchmark/benchmark.h>
 
@@ -52,6 +54,14 @@ void Run(benchmark::State& state, Ours&& ours, Peer&& peer) {
     const double a = Median(oursTimes), b = Median(peerTimes);
     state.counters["ours_ms"] = a;
     state.counters["peer_ms"] = b;
+    if (!oursTimes.empty()) {
+        const auto ours = std::minmax_element(oursTimes.begin(), oursTimes.end());
+        const auto peers = std::minmax_element(peerTimes.begin(), peerTimes.end());
+        state.counters["ours_min_ms"] = *ours.first;
+        state.counters["ours_max_ms"] = *ours.second;
+        state.counters["peer_min_ms"] = *peers.first;
+        state.counters["peer_max_ms"] = *peers.second;
+    }
     if (b > 0) state.counters["ratio"] = a / b;
 }
 

@@ -41,6 +41,10 @@ public:
         const std::map<std::string, double>& c = found->second;
         std::printf("ratio %s / %s = %.2f (medians %.3f ms / %.3f ms; %s)\n", ours, peer,
                     c.at("ratio"), c.at("ours_ms"), c.at("peer_ms"), goal);
+        if (c.count("ours_min_ms") && c.count("peer_min_ms"))
+            std::printf("  %s min / median / max %.3f / %.3f / %.3f ms; %s %.3f / %.3f / %.3f ms\n",
+                        ours, c.at("ours_min_ms"), c.at("ours_ms"), c.at("ours_max_ms"), peer,
+                        c.at("peer_min_ms"), c.at("peer_ms"), c.at("peer_max_ms"));
     }
 
     double Counter(const std::string& name, const std::string& counter) const {
