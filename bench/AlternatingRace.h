@@ -8,6 +8,8 @@
 //   ratio_min, ratio_median, ratio_max
 //                       of ours / peer taken pair by pair of rounds
 //   rounds              rounds run by each side
+//   ours_min_ms, ours_max_ms, peer_min_ms, peer_max_ms
+//                       the fastest and slowest round of each
 // The iteration time given to the framework is the pair's.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +58,14 @@ void Run(benchmark::State& state, Ours&& ours, Peer&& peer) {
     const double a = Median(oursTimes), b = Median(peerTimes);
     state.counters["ours_ms"] = a;
     state.counters["peer_ms"] = b;
+    if (!oursTimes.empty()) {
+        const auto ours = std::minmax_element(oursTimes.begin(), oursTimes.end());
+        const auto peers = std::minmax_element(peerTimes.begin(), peerTimes.end());
+        state.counters["ours_min_ms"] = *ours.first;
+        state.counters["ours_max_ms"] = *ours.second;
+        state.counters["peer_min_ms"] = *peers.first;
+        state.counters["peer_max_ms"] = *peers.second;
+    }
     if (b > 0) state.counters["ratio"] = a / b;
     if (!ratios.empty()) {
         state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());

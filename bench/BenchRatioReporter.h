@@ -45,6 +45,10 @@ public:
             std::printf("  %s / %s round by round: min %.2f, median %.2f, max %.2f (%.0f rounds)\n",
                         ours, peer, c.at("ratio_min"), c.at("ratio_median"), c.at("ratio_max"),
                         c.at("rounds"));
+        if (c.count("ours_min_ms") && c.count("peer_min_ms"))
+            std::printf("  %s min / median / max %.3f / %.3f / %.3f ms; %s %.3f / %.3f / %.3f ms\n",
+                        ours, c.at("ours_min_ms"), c.at("ours_ms"), c.at("ours_max_ms"), peer,
+                        c.at("peer_min_ms"), c.at("peer_ms"), c.at("peer_max_ms"));
     }
 
     double Counter(const std::string& name, const std::string& counter) const {

@@ -2,12 +2,20 @@
 // rooms, each with a patient whose request is active, the nurse and 30
 // visitors walking a waypoint grid, and 10 point effects running. A frame is
 // the game screen's tick (scene and session update) plus its draw through
-// the Direct3D 9 renderer on the software device at 1024 x 768, in memory.
+// the Direct3D 9 renderer on the software device at 1024 x 768, presented
+// into a window (the offscreen driver's under scripts/bench.sh) by the same
+// present the game does: the window surface the device chooses for this
+// machine, without waiting for a refresh, so the figure is what a frame
+// costs. The whole process runs on one core, the rasteriser's band threads
+// included, as on a player's single-core machine.
 // The peer, raced alternately on the same screen, ticks and draws the same
 // with the session's update left out. Prints both in frames per second, the
 // session's share of the frame, and the frame against the renderer
-// benchmark's reference frame drawn in the same run.
+// benchmark's reference frame (in memory, on the same core) drawn in the same
+// run.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <memory>
@@ -34,6 +42,8 @@
 #include "graphics/GuiGraphics.h"
 #include "graphics/Renderer.h"
 #include "platform/d3d9/D3D9Hooks.h"
+#include "platform/d3d9/Presenter.h"
+#include "platform/win32/WinWindow.h"
 #include "scene/Clip.h"
 #include "scene/Scene.h"
 #include "scene/TGraph.h"
@@ -115,6 +125,21 @@ public:
     }
 };
 
+// The program's one window, the game's size, made once.
+HWND MainWindow() {
+    static HWND window = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &DefWindowProcW;
+        windowClass.lpszClassName = L"LevelFrameBench";
+        RegisterClassExW(&windowClass);
+        return CreateWindowExW(0, L"LevelFrameBench", L"level frame", WS_POPUP, 0, 0,
+                               ReferenceFrame::kWidth, ReferenceFrame::kHeight, nullptr, nullptr,
+                               nullptr, nullptr);
+    }();
+    return window;
+}
+
 std::vector<uint32_t> Solid(int side, uint32_t argb) {
     return std::vector<uint32_t>(size_t(side) * size_t(side), argb);
 }
@@ -137,8 +162,9 @@ struct PeakStage {
         Engine::RegisterDirect3D9Module();
         Engine::SetGameSize(ReferenceFrame::kWidth, ReferenceFrame::kHeight);
         renderer = Engine::CreateD3D9Renderer();
-        static int window;
-        Engine::OsWinData data(&window);
+        HWND window = MainWindow();
+        if (!window) return Fail("no window");
+        Engine::OsWinData data(window);
         if (!renderer || !renderer->CreateDevice(&data, ReferenceFrame::kWidth,
                                                  ReferenceFrame::kHeight))
             return Fail("no Direct3D device");
@@ -194,6 +220,18 @@ struct PeakStage {
         std::printf("background pixels in the first frame: %zu of %u\n", background,
                     view.width * view.height);
         if (background == 0) return Fail("the frame drew no background");
+        // And the present put it into the window.
+        SDL_Surface* shown = SDL_GetWindowSurface(Platform::SdlWindowFromHandle(MainWindow()));
+        if (!shown || shown->format->BytesPerPixel != 4) return Fail("no window surface");
+        size_t inWindow = 0;
+        for (int y = 0; y < shown->h; ++y)
+            for (int x = 0; x < shown->w; ++x)
+                if ((static_cast<const uint32_t*>(shown->pixels)[size_t(y) * size_t(shown->pitch) / 4 +
+                                                                 size_t(x)] &
+                     0xFFFFFFu) == 0x305070u)
+                    ++inWindow;
+        std::printf("background pixels in the window: %zu\n", inWindow);
+        if (inWindow != background) return Fail("the window does not show the frame");
         return true;
     }
 
@@ -295,7 +333,33 @@ BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
+// Keeps the process, and every thread it starts later, on the first core it
+// may run on; false when the system refuses.
+bool PinToOneCore(int* core) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            *core = cpu;
+            return sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+    return false;
+}
+
 int main(int argc, char** argv) {
+    int core = -1;
+    if (!PinToOneCore(&core)) {
+        std::fprintf(stderr, "bench/level_frame: cannot pin the process to one core\n");
+        return 1;
+    }
+    std::printf("on one core: %d\n", core);
+    // The window surface the game's software devices present into, chosen
+    // for this machine by the same call the device makes.
+    SoftD3D::ChooseWindowFramebuffer();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
@@ -305,7 +369,7 @@ int main(int argc, char** argv) {
     reporter.PrintRace("BM_LevelFrame", "level frame", "without the session",
                        "goal: session under 10% of the frame");
     if (ours > 0 && peer > 0)
-        std::printf("level frame %.1f fps (goal >= 60), without the session %.1f fps, "
+        std::printf("level frame %.1f fps (goal >= 60 on one core), without the session %.1f fps, "
                     "session share %.1f%%\n",
                     1000.0 / ours, 1000.0 / peer, 100.0 * (ours - peer) / ours);
     const double reference = reporter.Time("BM_ReferenceFrame/min_time:2.000");

@@ -15,10 +15,10 @@ PixelSurface::PixelSurface(D3DFORMAT format, UINT width, UINT height, DWORD usag
       lockable_(lockable) {
     if (IsBlockCompressed()) {
         pitch_ = std::max(1u, (width + 3) / 4) * 16;
-        bits_.assign(size_t(pitch_) * std::max(1u, (height + 3) / 4), 0);
+        bits_ = Bytes(size_t(pitch_) * std::max(1u, (height + 3) / 4));
     } else if (IsColorFormat(format)) {
         pitch_ = width * 4;
-        bits_.assign(size_t(pitch_) * height, 0);
+        bits_ = Bytes(size_t(pitch_) * height);
     }
 }
 

@@ -3,11 +3,47 @@
 // a back buffer or a depth surface) with the Direct3D 9 locking rules.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/D3D9Types.h"
 
 namespace SoftD3D {
+
+// Allocates zeroed memory with calloc and leaves value-initialised elements
+// unwritten: memory fresh from the system is zero already, so a surface the
+// size of the screen costs no page faults until it is drawn into. Only
+// vectors sized when made may use it: growing one within its capacity would
+// leave old bytes where zeros belong.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t count) {
+        void* memory = std::calloc(count, sizeof(T));
+        if (!memory) throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, size_t) noexcept { std::free(memory); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const ZeroedAllocator<U>&) const noexcept {
+        return false;
+    }
+};
 
 class PixelSurface {
 public:
@@ -59,9 +95,10 @@ private:
     D3DPOOL pool_;
     bool lockable_;
     UINT pitch_ = 0;
-    std::vector<uint8_t> bits_;
+    using Bytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+    Bytes bits_;
     bool locked_ = false;
-    std::vector<uint8_t> readOnlyCopy_;
+    Bytes readOnlyCopy_;
 };
 
 }  // namespace SoftD3D

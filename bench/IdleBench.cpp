@@ -1,0 +1,323 @@
+// Idle cost: the share of a core the game uses sitting in its main menu, for
+// 10 s, against a minimal SDL2 program presenting a frame every refresh
+// through the same window surface, paced the same way (startup_peer
+// --paced). Both run headless (offscreen video, dummy audio) as whole
+// processes; the share is the child's user and system time over the wall
+// time between two readings of /proc/<pid>/stat, all its threads included.
+// The game starts with a stored profile in private user folders; the intro
+// and the difficulty question are clicked away through the test input
+// channel, and the reading starts a second after the main menu is alone.
+// Rounds alternate which side goes first; min / median / max of each side
+// and the medians' ratio are printed. Goal: at most 2 x the peer.
+//   bench_idle [--game=<program>] [--data=<folder>] [--rounds=<n>]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/PlayerProfile.h"
+#include "foundation/ProfileArchive.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds kMeasured{10};
+constexpr std::chrono::seconds kSettle{1};
+constexpr std::chrono::seconds kLongestStep{60};
+// Where the intro's and the difficulty dialog's button sits, in game units.
+constexpr int kButtonX = 512;
+constexpr int kButtonY = 560;
+
+std::string gGame = IDLE_GAME;
+std::string gData = IDLE_DATA;
+std::string gPeer = IDLE_PEER;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A child process with private user folders, the headless drivers and the
+// test channels; killed (by its own id) when dropped.
+class Child {
+public:
+    explicit Child(const fs::path& home) : mHome(home) {}
+    ~Child() { Stop(); }
+
+    bool Start(const std::string& program, const std::vector<std::string>& arguments) {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            bool ours = false;
+            for (const char* name :
+                 {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=",
+                  "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ENGINE_TEST_"})
+                ours = ours || text.rfind(name, 0) == 0;
+            if (!ours) environment.push_back(text);
+        }
+        for (const char* sub : {"data", "runtime", "cache"}) fs::create_directories(mHome / sub);
+        std::ofstream(Input()).flush();
+        environment.push_back("XDG_DATA_HOME=" + (mHome / "data").string());
+        environment.push_back("XDG_RUNTIME_DIR=" + (mHome / "runtime").string());
+        environment.push_back("XDG_CACHE_HOME=" + (mHome / "cache").string());
+        environment.push_back("HOME=" + mHome.string());
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+        environment.push_back("ENGINE_TEST_INPUT=" + Input().string());
+        environment.push_back("ENGINE_TEST_EVENTS=" + Events().string());
+        std::vector<char*> envp;
+        for (std::string& text : environment) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, gData.c_str());
+        const int started =
+            posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (started != 0) mPid = -1;
+        return started == 0;
+    }
+
+    bool Running() {
+        if (mPid <= 0) return false;
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid) {
+            mPid = -1;
+            return false;
+        }
+        return true;
+    }
+
+    void Stop() {
+        if (mPid <= 0) return;
+        kill(mPid, SIGKILL);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mPid = -1;
+    }
+
+    void Send(const std::string& line) {
+        std::ofstream(Input(), std::ios::app) << line << "\n";
+    }
+
+    // Waits for an event line containing `text`.
+    bool WaitForEvent(const std::string& text) {
+        const auto until = Clock::now() + kLongestStep;
+        while (Clock::now() < until && Running()) {
+            if (ReadAll(Events()).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // A click at a game position, through the window mapping the program
+    // reports ("window=l,t,r,b" in its state lines).
+    bool ClickAt(int x, int y) {
+        const auto until = Clock::now() + kLongestStep;
+        while (Clock::now() < until && Running()) {
+            const std::string events = ReadAll(Events());
+            const size_t at = events.rfind("window=");
+            double left = 0, top = 0, right = 0, bottom = 0;
+            if (at != std::string::npos &&
+                std::sscanf(events.c_str() + at, "window=%lf,%lf,%lf,%lf", &left, &top, &right,
+                            &bottom) == 4) {
+                const long wx = std::lround(left + x * (right - left) / 1024.0);
+                const long wy = std::lround(top + y * (bottom - top) / 768.0);
+                Send("click " + std::to_string(wx) + " " + std::to_string(wy));
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Clicks until the event is reported: a click that arrives while the
+    // screen is still being swapped may be lost.
+    bool ClickUntil(int x, int y, const std::string& event) {
+        for (int attempt = 0; attempt < 10 && Running(); ++attempt) {
+            if (!ClickAt(x, y)) return false;
+            const auto until = Clock::now() + std::chrono::seconds(3);
+            while (Clock::now() < until && Running()) {
+                if (ReadAll(Events()).find(event) != std::string::npos) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return false;
+    }
+
+    // User plus system time of the whole process, in seconds; < 0 on failure.
+    double CpuSeconds() const {
+        const std::string stat = ReadAll("/proc/" + std::to_string(mPid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) return -1;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        // After the name: state is field 3; utime and stime are 14 and 15.
+        unsigned long long utime = 0, stime = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+            if (index == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    // The share of one core used over kMeasured from now; < 0 on failure.
+    double MeasureShare() {
+        const double before = CpuSeconds();
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(kMeasured);
+        const double after = CpuSeconds();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        if (before < 0 || after < 0 || !Running()) return -1;
+        return (after - before) / wall;
+    }
+
+private:
+    fs::path Input() const { return mHome / "input"; }
+    fs::path Events() const { return mHome / "events"; }
+
+    fs::path mHome;
+    pid_t mPid = -1;
+};
+
+fs::path FreshHome(const fs::path& base, const std::string& name) {
+    const fs::path home = base / name;
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    fs::create_directories(home);
+    return home;
+}
+
+// The game in its main menu; the share of a core, < 0 on failure.
+double GameShare(const fs::path& base) {
+    const fs::path home = FreshHome(base, "game");
+    Engine::PlayerProfile profile;
+    profile.SetName(L"Idle");
+    std::string bytes;
+    if (!Engine::ProfileArchive::Write(profile, bytes)) return -1;
+    const fs::path folder = home / "data" / "Brisvane" / "Caradune";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Profile_01.xml", std::ios::binary) << bytes;
+
+    Child game(home);
+    if (!game.Start(gGame, {})) return -1;
+    const char* steps[][2] = {
+        {"MENU id=ID_LOADING;action=leave", nullptr},
+        {nullptr, "MENU id=ID_MAIN;action=enter"},
+        {"MENU id=ID_CHOOSE_DIFFICULTY_DIALOG;action=enter", nullptr},
+        {nullptr, "MENU id=ID_CHOOSE_DIFFICULTY_DIALOG;action=leave"},
+    };
+    for (const auto& step : steps) {
+        const bool ok = step[0] ? game.WaitForEvent(step[0])
+                                : game.ClickUntil(kButtonX, kButtonY, step[1]);
+        if (!ok) {
+            std::fprintf(stderr, "bench/idle: the game did not reach %s\n",
+                         step[0] ? step[0] : step[1]);
+            return -1;
+        }
+    }
+    // The pointer leaves the buttons: the menu rests as nobody touches it.
+    game.Send("move 2 2");
+    std::this_thread::sleep_for(kSettle);
+    return game.MeasureShare();
+}
+
+double PeerShare(const fs::path& base) {
+    Child peer(FreshHome(base, "peer"));
+    if (!peer.Start(gPeer, {"--paced"})) return -1;
+    std::this_thread::sleep_for(kSettle);
+    return peer.MeasureShare();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--game=", 7) == 0)
+            gGame = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--data=", 7) == 0)
+            gData = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else {
+            std::fprintf(stderr, "usage: %s [--game=<program>] [--data=<folder>] [--rounds=<n>]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (!fs::exists(gGame)) {
+        std::printf("bench/idle skipped: there is no game program at %s yet\n", gGame.c_str());
+        return 0;
+    }
+    char folder[] = "/tmp/bench-idle-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "bench/idle: cannot make a private folder\n");
+        return 1;
+    }
+    const fs::path base = folder;
+    std::vector<double> ours, peers;
+    int failed = 0;
+    for (int round = 0; round < rounds && !failed; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool gameTurn = (turn == 0) == (round % 2 == 0);
+            const double share = gameTurn ? GameShare(base) : PeerShare(base);
+            if (share < 0) {
+                std::fprintf(stderr, "bench/idle: the %s failed\n", gameTurn ? "game" : "peer");
+                failed = 1;
+                break;
+            }
+            (gameTurn ? ours : peers).push_back(share);
+            std::printf("round %d: %s %.1f%% of a core\n", round + 1,
+                        gameTurn ? "game main menu" : "peer", 100.0 * share);
+            std::fflush(stdout);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+    if (failed) return 1;
+    const auto [oursMin, oursMax] = std::minmax_element(ours.begin(), ours.end());
+    const auto [peerMin, peerMax] = std::minmax_element(peers.begin(), peers.end());
+    std::printf("idle share of a core, min / median / max: game %.1f / %.1f / %.1f%%, "
+                "peer %.1f / %.1f / %.1f%%\n",
+                100 * *oursMin, 100 * Median(ours), 100 * *oursMax, 100 * *peerMin,
+                100 * Median(peers), 100 * *peerMax);
+    const double peerMedian = Median(peers);
+    if (peerMedian > 0)
+        std::printf("ratio game / peer = %.2f (medians; goal <= 2)\n", Median(ours) / peerMedian);
+    return 0;
+}
