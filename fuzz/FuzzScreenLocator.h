@@ -16,9 +16,15 @@ public:
     FuzzScreenLocator() {
         mResourceManager = std::make_shared<Engine::ResourceManager>();
         mZoomManager = std::make_shared<Engine::WinZoomManager>();
+        NewInputManager();
+        System::SetInstance(this);
+    }
+    // An application registers its input listeners for the input manager's
+    // life: a target that starts an application per input gives each its
+    // own manager, so that listeners do not pile up from run to run.
+    void NewInputManager() {
         mInputManager = std::make_shared<Engine::InputManager>();
         mInputManager->Initialise(mInputManager, true, false, false, false);
-        System::SetInstance(this);
     }
     void CreatePlatformServices() override {}
 };

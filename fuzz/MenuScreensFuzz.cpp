@@ -88,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSupport::FuzzPakInterface pak;
     pak.AddFile("screen.xml", std::string(reinterpret_cast<const char*>(data), size));
 
+    locator.NewInputManager();
     const std::shared_ptr<FuzzApplication> application = std::make_shared<FuzzApplication>();
     if (!application->InitFromDescriptor(application)) return 0;
     application->StartApplication();

@@ -66,10 +66,12 @@ std::string GoodProfile(const std::wstring& name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     for (const auto& entry : fs::directory_iterator(Folder())) fs::remove_all(entry.path());
-    Write("Profile_01.xml", GoodProfile(L"Ann"));
+    static const std::string ann = GoodProfile(L"Ann");
+    static const std::string cid = GoodProfile(L"Cid");
+    Write("Profile_01.xml", ann);
     Write("Profile_02.xml", input);
     Write("Profile_02.locsave", "companion");
-    Write("Profile_03.xml", GoodProfile(L"Cid"));
+    Write("Profile_03.xml", cid);
     Engine::SetUserDataFolder(Engine::WidenString(Folder().string()) + L"/");
 
     static Services services;
