@@ -181,8 +181,8 @@ WidgetPoint WidgetContainer::GetScreenPosition() const {
     WidgetPoint point{SaturatingCast<int>(mX), SaturatingCast<int>(mY)};
     if (mParent != nullptr) {
         const WidgetPoint parent = mParent->GetScreenPosition();
-        point.x += parent.x;
-        point.y += parent.y;
+        point.x = SaturatingAdd(point.x, parent.x);
+        point.y = SaturatingAdd(point.y, parent.y);
     }
     return point;
 }
@@ -372,17 +372,17 @@ Widget* WidgetContainer::FindWidgetAt(int x, int y, int flags, bool& found, int&
 
         const int childX = SaturatingCast<int>(child->GetX());
         const int childY = SaturatingCast<int>(child->GetY());
-        Widget* inner = child->FindWidgetAt(x - childX, y - childY, mask, found, localX, localY);
+        Widget* inner = child->FindWidgetAt(SaturatingSubtract(x, childX), SaturatingSubtract(y, childY), mask, found, localX, localY);
         if (found) return inner;
 
         int px = x;
         int py = y;
         child->GameToWindowPoint(px, py);
         if (child->IsHitTestable() && child->InnerContainsPoint(px, py) &&
-            child->HitTestPoint(px - childX, py - childY)) {
+            child->HitTestPoint(SaturatingSubtract(px, childX), SaturatingSubtract(py, childY))) {
             found = true;
-            localX = px - childX;
-            localY = py - childY;
+            localX = SaturatingSubtract(px, childX);
+            localY = SaturatingSubtract(py, childY);
             return child;
         }
     }

@@ -164,8 +164,8 @@ void WidgetManager::ReleaseHeldButtons(Widget* widget, int buttons) {
     for (const auto& button : kButtons) {
         if ((buttons & button.bit) == 0) continue;
         widget->mPressed = false;
-        widget->OnPointerUpButton(mLastPointer.x - SaturatingCast<int>(widget->GetX()),
-                                  mLastPointer.y - SaturatingCast<int>(widget->GetY()),
+        widget->OnPointerUpButton(SaturatingSubtract(mLastPointer.x, SaturatingCast<int>(widget->GetX())),
+                                  SaturatingSubtract(mLastPointer.y, SaturatingCast<int>(widget->GetY())),
                                   button.code);
     }
 }
@@ -329,8 +329,8 @@ bool WidgetManager::OnPointerUp(int x, int y, int code) {
         if (mPressedButtons == 0) mPressed = nullptr;
         pressed->mPressed = false;
         // Only the widget's own position is taken off, not its ancestors'.
-        pressed->OnPointerUpButton(x - SaturatingCast<int>(pressed->GetX()),
-                                   y - SaturatingCast<int>(pressed->GetY()), code);
+        pressed->OnPointerUpButton(SaturatingSubtract(x, SaturatingCast<int>(pressed->GetX())),
+                                   SaturatingSubtract(y, SaturatingCast<int>(pressed->GetY())), code);
     } else {
         mPressedButtons &= ~bit;
     }

@@ -22,4 +22,14 @@ Int SaturatingCast(Float value) {
     return static_cast<Int>(value);
 }
 
+// a + b and a - b for positions that may sit at an integer's limit (a
+// saturated position read from a file): the exact result, saturated to int.
+inline int SaturatingAdd(int a, int b) {
+    return SaturatingCast<int>(static_cast<double>(a) + static_cast<double>(b));
+}
+
+inline int SaturatingSubtract(int a, int b) {
+    return SaturatingCast<int>(static_cast<double>(a) - static_cast<double>(b));
+}
+
 }  // namespace Engine

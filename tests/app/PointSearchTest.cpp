@@ -92,6 +92,18 @@ TEST_F(PointSearchTest, HiddenDisabledAndUnhittableWidgetsAreSkipped) {
     EXPECT_EQ(Find(110, 110), "P 10,10");
 }
 
+// A position read from a file saturates at the integer's limits; searching
+// through or near such a widget neither overflows nor finds it.
+TEST_F(PointSearchTest, WidgetsAtTheIntegerLimitsAreSearchedWithoutOverflow) {
+    w["Far"] = Add(w["S"].get(), "Far", -3e38f, 3e38f, 100, 100);
+    w["Deep"] = Add(w["Far"].get(), "Deep", 3e38f, -3e38f, 100, 100);
+    EXPECT_EQ(Find(160, 170), "Q 10,20");
+    EXPECT_EQ(Find(1000, 700), "S 1000,700");
+    const Engine::WidgetPoint deep = w["Deep"]->GetScreenPosition();
+    EXPECT_EQ(deep.x, -1);  // INT_MIN + INT_MAX, exactly
+    EXPECT_EQ(deep.y, -1);
+}
+
 TEST_F(PointSearchTest, BelowModalMasksHideEverythingUnderTheModalWidget) {
     manager->SetBaseModalWidget(w["D"].get());
     manager->SetBelowModalMasks(0, kAllowMouse);

@@ -77,4 +77,25 @@ TEST(SaturatingCastTest, ToUnsignedAndOtherWidths) {
     EXPECT_EQ(Engine::SaturatingCast<int64_t>(123456789012.5), 123456789012);
 }
 
+TEST(SaturatingCastTest, SumsAndDifferencesAtTheLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int a, b, sum, difference;
+    } cases[] = {
+        {10, 3, 13, 7},
+        {-10, 3, -7, -13},
+        {kMax, 1, kMax, kMax - 1},
+        {kMax, kMax, kMax, 0},
+        {10, kMin, kMin + 10, kMax},
+        {-10, kMax, kMax - 10, kMin},
+        {kMin, -1, kMin, kMin + 1},
+        {kMin, kMin, kMin, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Engine::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(Engine::SaturatingSubtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+}
+
 }  // namespace

@@ -265,11 +265,14 @@ TEST_F(SampleDataTest, EveryScreenFileHoldsWhatItsScreenLooksUp) {
             std::string value;
             ASSERT_TRUE(control.GetString("clip", value, "")) << name;
             EXPECT_TRUE(root->FindChild(value)) << name << " on " << value;
-            for (const char* look : {"normal", "over", "push", "check"})
-                if (control.GetString(look, value, ""))
+            for (const char* look : {"normal", "over", "push", "check"}) {
+                if (control.GetString(look, value, "")) {
                     EXPECT_TRUE(manager_->HasImage(value)) << name << " " << look << " " << value;
-            if (control.GetString("text", value, "") && !value.empty() && value[0] != '#')
+                }
+            }
+            if (control.GetString("text", value, "") && !value.empty() && value[0] != '#') {
                 EXPECT_FALSE(table.texts[value].empty()) << name << " caption " << value;
+            }
             for (const char* kind : {"next", "dialog"})
                 if (control.GetString(kind, value, ""))
                     targets[std::string(screen.file) + " " + name] = std::string(kind) + "=" + value;
