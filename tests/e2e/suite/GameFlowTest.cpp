@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/runner/ChildSession.h"
 #include "e2e/suite/GameRunSupport.h"
@@ -106,6 +107,23 @@ protected:
         return value.empty() ? -1 : std::atoi(value.c_str());
     }
 
+    // Whether the state's value for the key fell from one reported state to
+    // the next among the events from `mark` on.
+    static bool DroppedSince(const ChildSession& run, const std::string& key, size_t mark) {
+        const std::vector<std::string> events = run.Events();
+        int last = -1;
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i].rfind("STATE ", 0) != 0) continue;
+            const std::string fields = ";" + events[i].substr(6);
+            const size_t at = fields.find(";" + key + "=");
+            if (at == std::string::npos) continue;
+            const int value = std::atoi(fields.c_str() + at + key.size() + 2);
+            if (i >= mark && last >= 0 && value < last) return true;
+            last = value;
+        }
+        return false;
+    }
+
     // Waits until the state's value for the key is `wanted`.
     static bool WaitForStateValue(ChildSession& run, const std::string& key, int wanted) {
         return WaitUntil(run, [&] { return StateValue(run, key) == wanted; });
@@ -169,9 +187,9 @@ protected:
         ASSERT_TRUE(WaitForStateAtLeast(run, "seated", 1)) << run.Report();
         ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 2)) << run.Report();
         // The seats in order until one patient has left them for the room.
-        const int seated = StateValue(run, "seated");
         bool moved = false;
         for (const Point seat : kSeats) {
+            const size_t mark = run.Events().size();
             // The pointer onto the patient first: a press takes only the
             // highlighted one.
             run.Send(At(run, "move", seat));
@@ -180,7 +198,9 @@ protected:
             run.Send(At(run, "up", kFirstRoom));
             ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 1))
                 << run.Report();
-            if ((moved = StateValue(run, "seated") < seated)) break;
+            // A seat emptied since the drag; a patient arriving in the
+            // same second may fill the count up again.
+            if ((moved = DroppedSince(run, "seated", mark))) break;
         }
         ASSERT_TRUE(moved) << run.Report();
         Click(run, kPharmacy);

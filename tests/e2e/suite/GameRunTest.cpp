@@ -15,6 +15,7 @@
 
 #include "e2e/runner/ChildSession.h"
 #include "e2e/suite/GameRunSupport.h"
+#include "e2e/suite/ScreenshotBitmap.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
 
@@ -25,6 +26,7 @@ using E2e::ChildOptions;
 using E2e::ChildSession;
 using E2e::Milliseconds;
 using E2e::ReadBytes;
+using E2e::Rgb;
 using E2e::StoredValue;
 using E2e::WriteBytes;
 
@@ -34,10 +36,6 @@ constexpr Milliseconds kStep{8000};
 constexpr int kAttempts = 5;
 
 // The placeholder art's colours (tools/datagen/Palette.h).
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
 constexpr Rgb kIntroColour{30, 40, 96};
 constexpr Rgb kMainColour{38, 112, 92};
 constexpr Rgb kButtonColour{224, 160, 48};
@@ -54,37 +52,7 @@ std::string ProfileBytes(const std::wstring& name) {
     return bytes;
 }
 
-// A 24-bit bottom-up BMP as the screenshot writes it; false while it is
-// not complete.
-class Bitmap {
-public:
-    bool Load(const fs::path& path) {
-        mBytes = ReadBytes(path);
-        if (mBytes.size() < 54 || mBytes[0] != 'B' || mBytes[1] != 'M') return false;
-        mOffset = Word(10);
-        mWidth = static_cast<int32_t>(Word(18));
-        mHeight = static_cast<int32_t>(Word(22));
-        mRow = (static_cast<size_t>(mWidth) * 3 + 3) / 4 * 4;
-        return mWidth > 0 && mHeight > 0 &&
-               mBytes.size() >= mOffset + mRow * static_cast<size_t>(mHeight);
-    }
-    Rgb At(int x, int y) const {
-        const size_t at = mOffset + mRow * static_cast<size_t>(mHeight - 1 - y) + x * 3u;
-        return {Byte(at + 2), Byte(at + 1), Byte(at)};
-    }
-    int Width() const { return mWidth; }
-
-private:
-    int Byte(size_t at) const { return static_cast<unsigned char>(mBytes[at]); }
-    uint32_t Word(size_t at) const {
-        return Byte(at) | Byte(at + 1) << 8 | Byte(at + 2) << 16 | static_cast<uint32_t>(Byte(at + 3)) << 24;
-    }
-    std::string mBytes;
-    size_t mOffset = 0;
-    size_t mRow = 0;
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
-};
+using Bitmap = E2e::ScreenshotBitmap;
 
 class GameRunTest : public ::testing::Test {
 protected:

@@ -20,16 +20,19 @@
 
 #include "e2e/runner/ChildSession.h"
 #include "e2e/suite/GameRunSupport.h"
+#include "e2e/suite/ScreenshotBitmap.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using E2e::Box;
 using E2e::ChildOptions;
 using E2e::ChildSession;
 using E2e::Milliseconds;
 using E2e::ReadBytes;
+using E2e::Rgb;
 using E2e::WriteBytes;
 
 // Generous: the sanitizer build starts slowly on a busy machine.
@@ -38,10 +41,6 @@ constexpr Milliseconds kStep{30000};
 // A wait for seconds of play: a loaded machine runs the game slowly.
 constexpr Milliseconds kPlay{120000};
 constexpr int kShotAttempts = 40;
-
-struct Rgb {
-    int r, g, b;
-};
 
 // Within a few levels of each channel: filtering may shade an edge.
 bool Near(const Rgb& a, const Rgb& b, int tolerance = 8) {
@@ -65,59 +64,12 @@ bool IsHeart(const Rgb& c) { return Near(c, kHeartFill, 16) || Near(c, kHeartEdg
 // The point effects' orange text (255, 154, 10), not the paramedic's coat.
 bool IsEffectInk(const Rgb& c) { return c.r >= 245 && c.g >= 140 && c.g <= 170 && c.b <= 40; }
 
-struct Box {
-    int left, top, right, bottom;  // inclusive
-};
-
-// A 24-bit bottom-up BMP as the screenshot writes it.
-class Frame {
+// A whole frame of the game's 1024 x 768 window.
+class Frame : public E2e::ScreenshotBitmap {
 public:
     bool Load(const fs::path& path) {
-        mBytes = ReadBytes(path);
-        if (mBytes.size() < 54 || mBytes[0] != 'B' || mBytes[1] != 'M') return false;
-        mOffset = Word(10);
-        mWidth = static_cast<int32_t>(Word(18));
-        mHeight = static_cast<int32_t>(Word(22));
-        mRow = (static_cast<size_t>(mWidth) * 3 + 3) / 4 * 4;
-        return mWidth == 1024 && mHeight == 768 &&
-               mBytes.size() >= mOffset + mRow * static_cast<size_t>(mHeight);
+        return ScreenshotBitmap::Load(path) && Width() == 1024 && Height() == 768;
     }
-    Rgb At(int x, int y) const {
-        const size_t at = mOffset + mRow * static_cast<size_t>(mHeight - 1 - y) + x * 3u;
-        return {Byte(at + 2), Byte(at + 1), Byte(at)};
-    }
-    int Count(const Box& box, const std::function<bool(const Rgb&)>& test) const {
-        int count = 0;
-        for (int y = box.top; y <= box.bottom; ++y)
-            for (int x = box.left; x <= box.right; ++x)
-                if (test(At(x, y))) ++count;
-        return count;
-    }
-    // The first and last columns of the box holding a matching pixel; -1
-    // when none does.
-    std::pair<int, int> Columns(const Box& box, const std::function<bool(const Rgb&)>& test) const {
-        int first = -1, last = -1;
-        for (int x = box.left; x <= box.right; ++x)
-            for (int y = box.top; y <= box.bottom; ++y)
-                if (test(At(x, y))) {
-                    if (first < 0) first = x;
-                    last = x;
-                    break;
-                }
-        return {first, last};
-    }
-
-private:
-    int Byte(size_t at) const { return static_cast<unsigned char>(mBytes[at]); }
-    uint32_t Word(size_t at) const {
-        return Byte(at) | Byte(at + 1) << 8 | Byte(at + 2) << 16 |
-               static_cast<uint32_t>(Byte(at + 3)) << 24;
-    }
-    std::string mBytes;
-    size_t mOffset = 0;
-    size_t mRow = 0;
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
 };
 
 struct Point {
