@@ -266,7 +266,8 @@ IDirectSoundBuffer* DSoundManager::CreateBuffer(uint16_t channels, uint32_t rate
     format.nChannels = channels;
     format.nSamplesPerSec = rate;
     format.wBitsPerSample = bits;
-    format.nBlockAlign = static_cast<WORD>(bits * channels / 8);
+    // In 32 bits: a file's header may give any two 16-bit values.
+    format.nBlockAlign = static_cast<WORD>(static_cast<uint32_t>(bits) * channels / 8);
     format.nAvgBytesPerSec = rate * format.nBlockAlign;
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof desc;
