@@ -20,7 +20,7 @@ std::atomic<int> gThreads{0};
 // Pixels of work worth waking one more thread for: a wake and its sleep cost
 // about as much as drawing tens of thousands of pixels on a loaded machine,
 // and a frame's work is done well within a refresh on few threads.
-constexpr int64_t kPixelsPerThread = 512 * 1024;
+constexpr int64_t kPixelsPerThread = 1024 * 1024;
 
 // Worker threads shared by every device, started as they are first needed.
 // One batch of bands runs at a time. Bands are handed out one by one, so the

@@ -15,7 +15,7 @@ void SetRasterizerThreads(int threads);
 int RasterizerThreads();
 
 // The threads to use for about `pixels` pixels of work: the number set, or
-// by default one for each half million or so, at most one per core. Waking
+// by default one for each million or so, at most one per core. Waking
 // a thread costs more than a small job gains from it.
 int ThreadsFor(int64_t pixels);
 
