@@ -82,12 +82,19 @@ void DrawQueue::Replay(const Command& command, int firstRow, int endRow) const {
 void DrawQueue::Flush() {
     if (commands_.empty()) return;
     // Bands of the tallest target drawn; each command keeps to its own target.
+    // The work, at most the rows each command may touch across its target.
     int height = 0;
-    for (const Command& command : commands_)
-        height = std::max(height, int(command.target->Height()));
-    const int threads = RasterizerThreads();
+    int64_t pixels = 0;
+    for (const Command& command : commands_) {
+        const int64_t rows = int64_t(command.target->Height());
+        height = std::max(height, int(rows));
+        const int64_t first = std::clamp<int64_t>(command.firstRow, 0, rows);
+        const int64_t end = std::clamp<int64_t>(command.endRow, first, rows);
+        pixels += (end - first) * int64_t(command.target->Width());
+    }
+    const int threads = ThreadsFor(pixels);
     const int bands = threads <= 1 ? 1 : std::max(1, std::min(threads * 2, height / kMinBandRows));
-    RunBands(bands, [&](int band) {
+    RunBands(bands, threads, [&](int band) {
         const int firstRow = int(int64_t(height) * band / bands);
         const int endRow = int(int64_t(height) * (band + 1) / bands);
         for (const Command& command : commands_) Replay(command, firstRow, endRow);

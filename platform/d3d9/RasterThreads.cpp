@@ -17,10 +17,16 @@ namespace {
 
 std::atomic<int> gThreads{0};
 
+// Pixels of work worth waking one more thread for: a wake and its sleep cost
+// about as much as drawing tens of thousands of pixels on a loaded machine,
+// and a frame's work is done well within a refresh on few threads.
+constexpr int64_t kPixelsPerThread = 1024 * 1024;
+
 // Worker threads shared by every device, started as they are first needed.
 // One batch of bands runs at a time. Bands are handed out one by one, so the
 // calling thread never waits for a worker that has not woken yet: it takes
-// the bands left over itself and waits only for bands already begun.
+// the bands left over itself and waits only for bands already begun. Only as
+// many workers are woken as the batch may use.
 class BandPool {
 public:
     ~BandPool() {
@@ -38,16 +44,16 @@ public:
         uint64_t generation;
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            while (int(mWorkers.size()) < helpers)
-                mWorkers.emplace_back([this, index = int(mWorkers.size())] { Serve(index); });
+            while (int(mWorkers.size()) < helpers) mWorkers.emplace_back([this] { Serve(); });
             mWork = &work;
             mCount = count;
             mNext = 0;
             mFinished = 0;
             mHelpers = helpers;
+            mJoined = 0;
             generation = ++mGeneration;
         }
-        mWake.notify_all();
+        for (int i = 0; i < helpers; ++i) mWake.notify_one();
         Work(generation);
         std::unique_lock<std::mutex> lock(mMutex);
         mDone.wait(lock, [this] { return mFinished == mCount; });
@@ -72,16 +78,17 @@ private:
         }
     }
 
-    void Serve(int index) {
+    void Serve() {
         uint64_t seen = 0;
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(mMutex);
-                // Only the first mHelpers workers join a batch.
-                mWake.wait(lock,
-                           [&] { return mStopping || (mGeneration != seen && index < mHelpers); });
+                // Only mHelpers workers join a batch, whichever wake first.
+                mWake.wait(
+                    lock, [&] { return mStopping || (mGeneration != seen && mJoined < mHelpers); });
                 if (mStopping) return;
                 seen = mGeneration;
+                ++mJoined;
             }
             Work(seen);
         }
@@ -95,7 +102,8 @@ private:
     int mCount = 0;
     int mNext = 0;      // the next band to begin
     int mFinished = 0;  // bands done
-    int mHelpers = 0;
+    int mHelpers = 0;   // workers the batch may use
+    int mJoined = 0;    // workers that joined it
     uint64_t mGeneration = 0;
     bool mStopping = false;
 };
@@ -122,8 +130,13 @@ int RasterizerThreads() {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-void RunBands(int count, const std::function<void(int)>& work) {
-    const int threads = RasterizerThreads();
+int ThreadsFor(int64_t pixels) {
+    const int set = gThreads;
+    if (set > 0) return set;
+    return int(std::clamp<int64_t>(pixels / kPixelsPerThread, 1, RasterizerThreads()));
+}
+
+void RunBands(int count, int threads, const std::function<void(int)>& work) {
     if (threads <= 1 || count <= 1) {
         for (int band = 0; band < count; ++band) work(band);
         return;

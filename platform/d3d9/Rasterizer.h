@@ -87,6 +87,10 @@ private:
     // one set-up per rectangle instead of one per triangle row. False, with
     // nothing drawn, when the pair is anything else (see
     // RasterizerRectangles.cpp).
+    // A span of an untextured draw of one colour (not a general blend):
+    // every pixel takes the same colour, so the row is filled, or blended
+    // with that colour, without per-pixel set-up.
+    void FillFlatSpan(uint32_t* out, int64_t count, uint32_t diffuse) const;
     bool DrawRectangle(const Vertex (&fetched)[6]);
     // Whether a projected polygon is culled or has no area.
     bool Culled(const Vertex* poly, int count) const;

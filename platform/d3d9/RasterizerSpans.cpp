@@ -81,6 +81,30 @@ void Rasterizer::PrepareFast() {
                   state_.Render(D3DRS_FILLMODE) == D3DFILL_SOLID;
 }
 
+void Rasterizer::FillFlatSpan(uint32_t* out, int64_t count, uint32_t diffuse) const {
+    // The general loop's colour for a texel of white, the same for every pixel.
+    const FastShade& f = fast_;
+    auto pick = [&](FastShade::Source source) {
+        return source == FastShade::kDiffuse ? diffuse
+               : source == FastShade::kTexel || diffuse == 0xFFFFFFFFu
+                   ? 0xFFFFFFFFu
+                   : Modulate(0xFFFFFFFFu, diffuse);
+    };
+    const uint32_t color = (pick(f.color) & 0x00FFFFFFu) | (pick(f.alpha) & 0xFF000000u);
+    const uint32_t alpha = color >> 24;
+    if (f.alphaTest && !Compare(f.alphaFunc, int(alpha), f.alphaRef)) return;
+    const uint32_t opaque = f.opaqueTarget ? 0xFF000000u : 0u;
+    if (f.blend != FastShade::kAlphaBlend || alpha == 0xFF) {
+        std::fill(out, out + count, color | opaque);
+    } else if (alpha == 0) {
+        if (opaque)
+            for (int64_t i = 0; i < count; ++i) out[i] |= opaque;
+    } else {
+        for (int64_t i = 0; i < count; ++i)
+            out[i] = BlendSourceAlpha(color, out[i] | opaque, alpha) | opaque;
+    }
+}
+
 void Rasterizer::FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart)[3],
                            const int64_t (&stepX)[3], const int64_t (&stepY)[3],
                            const int64_t (&bias)[3], int64_t px0, int64_t px1, int64_t py0,
@@ -222,6 +246,11 @@ void Rasterizer::FillSpans(const Vertex* const (&v)[3], const int64_t (&rowStart
                                         std::fabs(stepV) * double(span.count) < kFixedLimit;
                 ShadeTexturedSpan(span, filter == D3DTEXF_LINEAR, f.blend == FastShade::kAlphaBlend,
                                   runAllowed);
+                for (int k = 0; k < 3; ++k) start[k] += stepY[k];
+                continue;
+            }
+            if (!sampled && flat && f.blend != FastShade::kOtherBlend) {
+                FillFlatSpan(out + lo, hi - lo + 1, flatDiffuse);
                 for (int k = 0; k < 3; ++k) start[k] += stepY[k];
                 continue;
             }

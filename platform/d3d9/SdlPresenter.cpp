@@ -87,7 +87,7 @@ public:
 
 private:
     // The blit of a frame the window's size into a window surface of the
-    // same 32-bit layout, band by band on the rasteriser threads: the words
+    // same 32-bit layout, band by band on as many rasteriser threads as pay: the words
     // as SDL's blit writes them (a surface without alpha gets a zero top
     // byte from one with alpha). False, with nothing done, for any other
     // surface; SDL's blit handles those.
@@ -103,8 +103,9 @@ private:
             return false;
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
         const int rows = int(frame.height);
-        const int bands = std::max(1, std::min(RasterizerThreads() * 2, rows / 16));
-        RunBands(bands, [&](int band) {
+        const int threads = ThreadsFor(int64_t(rows) * int64_t(frame.width));
+        const int bands = threads <= 1 ? 1 : std::max(1, std::min(threads * 2, rows / 16));
+        RunBands(bands, threads, [&](int band) {
             for (int y = rows * band / bands; y < rows * (band + 1) / bands; ++y) {
                 const uint32_t* from = frame.pixels + size_t(y) * frame.pitchInPixels;
                 uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
