@@ -1,11 +1,10 @@
 #include "game/world/TCuravelRoom.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "foundation/ConsolePrintf.h"
+#include "foundation/SaturatingCast.h"
 #include "game/characters/TCharacter.h"
 #include "game/characters/TCuravelPatient.h"
 #include "game/config/TCuravelRoomConfig.h"
@@ -18,14 +17,6 @@
 #include "scene/TGraph.h"
 
 namespace {
-
-// Truncated toward zero; held within int32_t (NaN as 0).
-int32_t TruncateOffset(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 // The room clip's world position; the origin without a clip.
 Engine::Vector2 WorldPosition(const TRoomBase& room) {
@@ -183,7 +174,9 @@ bool TCuravelRoom::HitTestHoverLocal(int32_t x, int32_t y) {
     // The offset between the two rooms, truncated as a whole: truncating
     // each position first is a pixel off for fractional positions.
     const Engine::Vector2 d = WorldPosition(*partner) - WorldPosition(*this);
-    return partner->HitTestLocal(x - TruncateOffset(d.x), y - TruncateOffset(d.y));
+    return partner->HitTestLocal(
+        Engine::SaturatingSubtract(x, Engine::SaturatingCast<int32_t>(d.x)),
+        Engine::SaturatingSubtract(y, Engine::SaturatingCast<int32_t>(d.y)));
 }
 
 void TCuravelRoom::SetPairedRoom(const std::shared_ptr<TCuravelRoom>& other) {
