@@ -44,7 +44,7 @@ TClinicGame::~TClinicGame() {
     // A buy dialog still open ends as a cancel: the configuration, released
     // right after this, writes the levels to the profile.
     if (!mOpenUpgrade.empty() && mConfig)
-        GiveLevelBack(mConfig->GetUpgrades(), mOpenUpgrade, mSelectedClip, nullptr);
+        GiveLevelBack(mConfig->GetUpgrades(), mOpenUpgrade, nullptr);
     WriteGameplayLog(" CLINIC: EXIT");
     if (const std::shared_ptr<IGameApplication> application = GetApplication())
         application->SetGameScreenId(EModuleScreen::ID_CURAVEL_GAME);

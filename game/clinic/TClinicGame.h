@@ -107,10 +107,9 @@ private:
     // The part of a click on an entry that opens the buy dialog.
     void SelectEntry(const ControlPtr& control);
     // Undoes the entry selection's lowering of the upgrade's level when the
-    // player owns a look of the item.
+    // item was owned as the dialog opened.
     void GiveLevelBack(std::map<std::string, std::shared_ptr<TUpgradeConfig>>& upgrades,
-                       const std::string& upgradeName, const std::string& clipPath,
-                       const std::shared_ptr<IGame>& game);
+                       const std::string& upgradeName, const std::shared_ptr<IGame>& game);
     void ShowOwnedVariants();
     // Builds one entry; false when it is not kept.
     bool BuildEntry(const std::string& name, TUpgradeConfig& upgrade,
@@ -131,6 +130,8 @@ private:
     // The upgrade whose level is one lower while the buy dialog is open;
     // empty once the dialog bought or cancelled.
     std::string mOpenUpgrade;
+    // Whether that upgrade had a current level before the dialog lowered it.
+    bool mOpenUpgradeOwned = false;
     std::shared_ptr<TTutorial> mTutorial;
     std::shared_ptr<Engine::TCommandManager> mCommandManager;
 };

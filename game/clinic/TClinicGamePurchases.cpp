@@ -45,7 +45,8 @@ void TClinicGame::SelectEntry(const ControlPtr& control) {
     TUpgradeConfig& upgrade = *found->second;
 
     // The first level is read while nothing is owned.
-    if (!upgrade.GetCurrentUpgrade()) upgrade.SetLevel(upgrade.GetLevel() + 1);
+    mOpenUpgradeOwned = upgrade.GetCurrentUpgrade() != nullptr;
+    if (!mOpenUpgradeOwned) upgrade.SetLevel(upgrade.GetLevel() + 1);
     const std::shared_ptr<TUpgrade> current = upgrade.GetCurrentUpgrade();
     if (current && current->GetClipSet()) {
         const auto& items = current->GetClipSet()->mNames;
@@ -96,6 +97,7 @@ void TClinicGame::BuyUpgrade(const std::string& variantId, const std::vector<std
     SetClipTreeColor(chosen, Engine::Color(255, 255, 255, 255));
     for (const std::string& other : others) SetClipContentFlag(GameClip(game, other), false);
     SetHearts(mHearts - price);
+    mOpenUpgradeOwned = false;
 
     const std::string item = ClinicVariants::ItemOfVariant(variantId);
     const size_t dot = item.find('.');
@@ -111,11 +113,11 @@ void TClinicGame::BuyUpgrade(const std::string& variantId, const std::vector<std
     RefreshEntries();
 }
 
-void TClinicGame::OnBuyCancelled(const std::string& clipPath) {
+void TClinicGame::OnBuyCancelled(const std::string& /*clipPath*/) {
     mOpenUpgrade.clear();
     if (mLastControl == "BackButton" || mLastControl == "ResetButton") return;
     if (auto* upgrades = RunningUpgrades())
-        GiveLevelBack(*upgrades, mLastControl, clipPath, GetGame());
+        GiveLevelBack(*upgrades, mLastControl, GetGame());
     RefreshEntries();
 }
 
@@ -124,15 +126,18 @@ void TClinicGame::OnBuyDialogClosed() {
     const std::string upgrade = mOpenUpgrade;
     mOpenUpgrade.clear();
     if (auto* upgrades = RunningUpgrades())
-        GiveLevelBack(*upgrades, upgrade, mSelectedClip, GetGame());
+        GiveLevelBack(*upgrades, upgrade, GetGame());
     RefreshEntries();
 }
 
 void TClinicGame::GiveLevelBack(std::map<std::string, std::shared_ptr<TUpgradeConfig>>& upgrades,
-                                const std::string& upgradeName, const std::string& clipPath,
+                                const std::string& upgradeName,
                                 const std::shared_ptr<IGame>& game) {
-    const std::shared_ptr<TGameProfile> profile = CurrentProfile();
-    if (!profile || profile->GetInt("Clinic." + clipPath, -1) <= 0) return;
+    // Whether the item was owned is what it was when the dialog opened, not
+    // whether a look key exists: an item owned from the start has no key, and
+    // a reset leaves keys on items it took away.
+    if (!CurrentProfile() || !mOpenUpgradeOwned) return;
+    mOpenUpgradeOwned = false;
     const auto found = upgrades.find(upgradeName);
     if (found == upgrades.end() || !found->second) return;
     TUpgradeConfig& upgrade = *found->second;

@@ -113,30 +113,47 @@ TEST_F(ClinicPurchaseTest, BuyingTheFirstLookOwnsTheItem) {
     EXPECT_EQ(Entry("B")->GetDisplayText(), L"UPG_B (1/1)");
 }
 
+// Whether the item is owned after a cancel is what it was before the click,
+// whatever look key the profile holds: an item owned from the start has none,
+// and a reset takes levels away but leaves the keys.
 TEST_F(ClinicPurchaseTest, CancellingLeavesOwnershipAsItWas) {
     struct Case {
+        const char* name;
         const char* entry;
-        bool owned;
+        const char* item;
+        int level;  // stored before the visit; -1: not owned
+        int look;   // stored look key; 0: none
     };
-    for (const Case c : {Case{"D", true}, Case{"B", false}}) {
-        SCOPED_TRACE(c.entry);
+    const Case cases[] = {
+        {"OwnedWithALook", "D", "C.D", 0, 1},
+        {"NotOwned", "B", "A.B", -1, 0},
+        {"OwnedFromTheStart", "D", "C.D", 0, 0},
+        {"LookKeptAfterAReset", "D", "C.D", -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Returning(100);
-        if (c.owned) Own("D", "C.D", 1);
+        Player()->SetInt(std::string("Level_01.") + c.entry, c.level);
+        if (c.look > 0) Player()->SetInt(std::string("Clinic.") + c.item, c.look);
         Open();
         Click(clinic, c.entry);
         const auto dialog = TopDialog();
         ASSERT_TRUE(dialog);
         Click(dialog, "CancelButton");
-        EXPECT_EQ(Upgrade(c.entry)->GetLevel(), c.owned ? 0 : -1);
+        EXPECT_EQ(Upgrade(c.entry)->GetLevel(), c.level);
         EXPECT_EQ(clinic->GetHearts(), 100);
         ASSERT_TRUE(Entry(c.entry));
         EXPECT_TRUE(Entry(c.entry)->IsVisible());
         screens.AdvanceFrame(0.0f);
         EXPECT_EQ(TopId(), EModuleScreen::ID_CLINIC_GAME);
         Leave();
+        EXPECT_EQ(Player()->GetInt(std::string("Level_01.") + c.entry, -99), c.level);
+        EXPECT_EQ(Player()->GetInt(std::string("Clinic.") + c.item, -1), c.look > 0 ? c.look : -1);
+        Player()->SetInt("Level_01.D", -1);
+        Player()->SetInt("Level_01.B", -1);
+        Player()->SetInt("Clinic.C.D", -1);
+        Player()->SetInt("Clinic.A.B", -1);
     }
-    EXPECT_EQ(Player()->GetInt("Clinic.C.D", -1), 1);
-    EXPECT_EQ(Player()->GetInt("Clinic.A.B", -1), -1);
 }
 
 // The price is checked before anything changes: no look for free.
@@ -184,9 +201,13 @@ TEST_F(ClinicPurchaseTest, ALookTheHeartsDoNotCoverIsNotBought) {
 // keeps the owned item's level and look, and the next visit shows it owned.
 class ClinicGoesWithTheDialogOpenTest : public ClinicFixture {
 protected:
-    void OpenDialogOverAnOwnedItem() {
+    // look 0: owned from the start, with no look key.
+    void OpenDialogOverAnOwnedItem(int look = 2) {
         Returning(100);
-        Own("D", "C.D", 2);
+        if (look > 0)
+            Own("D", "C.D", look);
+        else
+            Player()->SetInt("Level_01.D", 0);
         profiles->SaveCurrentProfile();
         Open();
         Click(clinic, "D");
@@ -195,7 +216,7 @@ protected:
     }
 
     // The level and the look in the player's file.
-    void ExpectStoredAsOwned() {
+    void ExpectStoredAsOwned(int expectedLook = 2) {
         std::shared_ptr<Engine::PlayerProfile> stored;
         ASSERT_TRUE(store->LoadProfile(stored, "Profile_01"));
         int level = -99;
@@ -203,7 +224,7 @@ protected:
         stored->GetInt("Level_01.D", &level, -99);
         stored->GetInt("Clinic.C.D", &look, -99);
         EXPECT_EQ(level, 0);
-        EXPECT_EQ(look, 2);
+        EXPECT_EQ(look, expectedLook);
     }
 };
 
@@ -224,6 +245,16 @@ TEST_F(ClinicGoesWithTheDialogOpenTest, AScreenSwitchKeepsTheItemOwned) {
     const auto dialog = TopDialog();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->GetControl("Upgrade2Button")->IsVisible());
+}
+
+TEST_F(ClinicGoesWithTheDialogOpenTest, AnItemOwnedFromTheStartStaysOwned) {
+    OpenDialogOverAnOwnedItem(0);
+    menus->SwitchTo(EMenuId::ID_MAIN);
+    clinic.reset();
+    screens.AdvanceFrame(0.0f);
+    screens.AdvanceFrame(0.0f);
+    ASSERT_EQ(TopId(), EMenuId::ID_MAIN);
+    ExpectStoredAsOwned(-99);
 }
 
 TEST_F(ClinicGoesWithTheDialogOpenTest, QuittingKeepsTheItemOwned) {
