@@ -110,8 +110,7 @@ bool LoadImageWithAlphaInto(const std::string& colorPath, const std::string& alp
         for (int y = 0; y < h; ++y) {
             uint32_t* row = color->Row(y);
             const uint32_t* grey = alpha.get() + PixelCount(w, y);
-            for (int x = 0; x < w; ++x)
-                row[x] = (row[x] & 0x00FFFFFFu) | FirstByte(grey[x]) << 24;
+            for (int x = 0; x < w; ++x) row[x] = (row[x] & 0x00FFFFFFu) | FirstByte(grey[x]) << 24;
         }
     }
     width = w;

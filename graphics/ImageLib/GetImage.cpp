@@ -64,7 +64,8 @@ std::unique_ptr<Image> GetImage(const std::string& path, int /*flag*/, PixelTarg
     SplitExtension(path, base, extension);
     for (const Decoder& decoder : kDecoders) {
         if (!extension.empty() && !EqualsIgnoringCase(extension, decoder.extension)) continue;
-        if (std::unique_ptr<Image> image = decoder.read(base + decoder.extension, target)) return image;
+        if (std::unique_ptr<Image> image = decoder.read(base + decoder.extension, target))
+            return image;
     }
     return nullptr;
 }

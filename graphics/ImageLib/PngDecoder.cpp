@@ -96,8 +96,8 @@ std::unique_ptr<Image> ReadPngInto(const std::string& path, PixelTarget* target)
         layout.rowBytes != static_cast<size_t>(layout.width) * 4 || layout.passes < 1)
         return nullptr;
 
-    std::unique_ptr<Image> image = Image::Create(
-        static_cast<int>(layout.width), static_cast<int>(layout.height), false, target);
+    std::unique_ptr<Image> image = Image::Create(static_cast<int>(layout.width),
+                                                 static_cast<int>(layout.height), false, target);
     if (!image) return nullptr;
     if (!ReadRows(structs.png, image.get(), &layout)) return nullptr;
     return image;

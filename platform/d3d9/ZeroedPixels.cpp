@@ -30,8 +30,8 @@ void* AllocateZeroedPixels(size_t bytes) {
     const size_t size = MappedSize(bytes);
     if (size > SIZE_MAX - kHugePage) return nullptr;
     // Over-map by a huge page and cut the block out on a huge-page boundary.
-    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t aligned = RoundUp(start, kHugePage);

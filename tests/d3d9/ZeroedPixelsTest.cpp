@@ -19,8 +19,8 @@ bool AllZero(const uint8_t* bytes, size_t count) {
 // left in small pages; a long tail rounded up to a huge page. A block freed
 // dirty never comes back dirty, and every byte up to the size is usable.
 TEST(ZeroedPixelsTest, EverySizeIsZeroedWritableAndReusable) {
-    for (size_t bytes : {size_t{1}, size_t{4096}, 2 * kMiB - 1, 2 * kMiB, 2 * kMiB + 4096,
-                         3 * kMiB, 5 * kMiB - 1, size_t{1024} * 768 * 4}) {
+    for (size_t bytes : {size_t{1}, size_t{4096}, 2 * kMiB - 1, 2 * kMiB, 2 * kMiB + 4096, 3 * kMiB,
+                         5 * kMiB - 1, size_t{1024} * 768 * 4}) {
         for (int round = 0; round < 2; ++round) {
             auto* block = static_cast<uint8_t*>(SoftD3D::AllocateZeroedPixels(bytes));
             ASSERT_NE(block, nullptr) << bytes;

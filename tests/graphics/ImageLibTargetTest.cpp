@@ -19,8 +19,7 @@ constexpr uint8_t kDirt = 0xCD;
 // counts its calls and can refuse them.
 class PaddedRows : public ImageLib::PixelTarget {
 public:
-    explicit PaddedRows(size_t padding, bool refuse = false)
-        : mPadding(padding), mRefuse(refuse) {}
+    explicit PaddedRows(size_t padding, bool refuse = false) : mPadding(padding), mRefuse(refuse) {}
 
     uint32_t* Rows(int width, int height, size_t& pitch) override {
         ++calls;
@@ -96,10 +95,9 @@ std::vector<Sample> Samples() {
     const std::vector<uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     std::vector<int> indices;
     for (int i = 0; i < 6 * 5; ++i) indices.push_back(i % 4);
-    samples.push_back({"art/interlaced.gif",
-                       GifBuilder(6, 5, palette).Transparent(3).Frame(6, 5, indices, {}, true)
-                           .Trailer()
-                           .Get()});
+    samples.push_back(
+        {"art/interlaced.gif",
+         GifBuilder(6, 5, palette).Transparent(3).Frame(6, 5, indices, {}, true).Trailer().Get()});
     // Cut off after two rows: the rest must come out zero, not dirty.
     indices.resize(2 * 6);
     samples.push_back(

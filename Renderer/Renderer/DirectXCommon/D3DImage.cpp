@@ -98,8 +98,7 @@ bool D3DImage::AccountTextureUse(int frame, int& statA, int& statB) {
     return Image::AccountTextureUse(mTexture, frame, statA, statB);
 }
 
-bool D3DImage::LoadStraightIntoTexture(const std::string& colorPath,
-                                       const std::string& alphaPath) {
+bool D3DImage::LoadStraightIntoTexture(const std::string& colorPath, const std::string& alphaPath) {
     // An atlas image writes only its rectangle, and a texture still waiting
     // with its buffer is refilled where it is: both go the buffered way.
     if (mInAtlas || (mTexture && !mTexture->IsUploaded())) return false;

@@ -75,7 +75,7 @@ private:
 
     uint8_t mRenderTarget = 0;
     uint8_t mInResetList = 0;
-    uint8_t mFilling = 0;  // the device texture is locked for BeginFill
+    uint8_t mFilling = 0;                     // the device texture is locked for BeginFill
     DeviceTexture* mDeviceTexture = nullptr;  // one reference owned
     // What the device texture holds: 0 (32-bit ARGB) or kFormatDxt5. The
     // reported pixel-format code may say otherwise (a Direct3D 8 texture
