@@ -28,23 +28,30 @@ uint32_t FirstByte(uint32_t pixel) {
     return pixel & 0xFFu;
 }
 
-}  // namespace
-
-bool LoadImagePixels(const std::string& path, std::unique_ptr<uint32_t[]>& pixels, int& width,
-                     int& height, bool swapRedBlue) {
+// What LoadImagePixels decodes, into the target's rows when there is one.
+std::unique_ptr<ImageLib::Image> DecodeImageFile(const std::string& path,
+                                                 ImageLib::PixelTarget* target) {
     const size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? path : path.substr(dot);
-    if (extension == ".bmp" || extension == ".dds") return false;
+    if (extension == ".bmp" || extension == ".dds") return nullptr;
 
     // The decoders try their own extensions on the bare name.
     const size_t slash = path.find_last_of("/\\");
     const bool dotInName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string base = dotInName ? path.substr(0, dot) : path;
-    std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(base, 0);
+    std::unique_ptr<ImageLib::Image> image = ImageLib::GetImage(base, 0, target);
     for (int retry = 0; !image && retry < kJpegRetries && FileOpens(base + ".jpg"); ++retry) {
         SleepMs(1);
-        image = ImageLib::GetImage(base, 0);
+        image = ImageLib::GetImage(base, 0, target);
     }
+    return image;
+}
+
+}  // namespace
+
+bool LoadImagePixels(const std::string& path, std::unique_ptr<uint32_t[]>& pixels, int& width,
+                     int& height, bool swapRedBlue) {
+    std::unique_ptr<ImageLib::Image> image = DecodeImageFile(path, nullptr);
     if (!image || image->GetBits() == nullptr) return false;
 
     const int w = image->GetWidth();
@@ -87,6 +94,28 @@ std::unique_ptr<uint32_t[]> LoadImageWithAlpha(const std::string& colorPath,
     width = colorWidth;
     height = colorHeight;
     return color;
+}
+
+bool LoadImageWithAlphaInto(const std::string& colorPath, const std::string& alphaPath,
+                            ImageLib::PixelTarget& target, int& width, int& height) {
+    std::unique_ptr<ImageLib::Image> color = DecodeImageFile(colorPath, &target);
+    if (!color) return false;
+    const int w = color->GetWidth();
+    const int h = color->GetHeight();
+    std::unique_ptr<uint32_t[]> alpha;
+    int alphaWidth = 0;
+    int alphaHeight = 0;
+    if (!alphaPath.empty() && LoadImagePixels(alphaPath, alpha, alphaWidth, alphaHeight, false) &&
+        alphaWidth == w && alphaHeight == h) {
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = color->Row(y);
+            const uint32_t* grey = alpha.get() + PixelCount(w, y);
+            for (int x = 0; x < w; ++x) row[x] = (row[x] & 0x00FFFFFFu) | FirstByte(grey[x]) << 24;
+        }
+    }
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace Engine

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "graphics/ImageLib/Image.h"
+
 namespace Engine {
 
 // Decodes ".tga", ".jpg", ".png" or ".gif", whichever exists under the path
@@ -21,5 +23,13 @@ bool LoadImagePixels(const std::string& path, std::unique_ptr<uint32_t[]>& pixel
 std::unique_ptr<uint32_t[]> LoadImageWithAlpha(const std::string& colorPath,
                                                const std::string& alphaPath, int& width,
                                                int& height, bool swapRedBlue);
+
+// The colour file decoded as LoadImageWithAlpha decodes it (red and blue in
+// place) straight into the rows the target hands out once the size is
+// known, with the alpha file's grey as its alpha when the sizes match. False
+// when the colour file does not decode there; the alpha file standing in for
+// a missing colour file is left to LoadImageWithAlpha.
+bool LoadImageWithAlphaInto(const std::string& colorPath, const std::string& alphaPath,
+                            ImageLib::PixelTarget& target, int& width, int& height);
 
 }  // namespace Engine

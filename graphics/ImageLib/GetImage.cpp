@@ -6,7 +6,7 @@ namespace ImageLib {
 
 namespace {
 
-using Reader = std::unique_ptr<Image> (*)(const std::string&);
+using Reader = std::unique_ptr<Image> (*)(const std::string&, PixelTarget*);
 
 struct Decoder {
     const char* extension;
@@ -14,10 +14,10 @@ struct Decoder {
 };
 
 constexpr Decoder kDecoders[] = {
-    {".tga", ReadTga},
-    {".jpg", ReadJpeg},
-    {".png", ReadPng},
-    {".gif", ReadGif},
+    {".tga", ReadTgaInto},
+    {".jpg", ReadJpegInto},
+    {".png", ReadPngInto},
+    {".gif", ReadGifInto},
 };
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
@@ -58,13 +58,14 @@ std::vector<std::string> ImageCandidatePaths(const std::string& path) {
     return paths;
 }
 
-std::unique_ptr<Image> GetImage(const std::string& path, int /*flag*/) {
+std::unique_ptr<Image> GetImage(const std::string& path, int /*flag*/, PixelTarget* target) {
     std::string base;
     std::string extension;
     SplitExtension(path, base, extension);
     for (const Decoder& decoder : kDecoders) {
         if (!extension.empty() && !EqualsIgnoringCase(extension, decoder.extension)) continue;
-        if (std::unique_ptr<Image> image = decoder.read(base + decoder.extension)) return image;
+        if (std::unique_ptr<Image> image = decoder.read(base + decoder.extension, target))
+            return image;
     }
     return nullptr;
 }

@@ -109,7 +109,7 @@ private:
 class PixelSink {
 public:
     PixelSink(Image& image, const Palette& palette, int transparent, bool interlaced)
-        : mBits(image.GetBits()),
+        : mImage(image),
           mWidth(image.GetWidth()),
           mHeight(image.GetHeight()),
           mPalette(palette),
@@ -122,7 +122,7 @@ public:
         if (Full()) return;
         uint32_t colour = 0;
         if (index != mTransparent && index < mPalette.count) colour = mPalette.colours[index];
-        mBits[static_cast<size_t>(mRow) * mWidth + mColumn] = colour;
+        mImage.Row(mRow)[mColumn] = colour;
         if (++mColumn == mWidth) {
             mColumn = 0;
             NextRow();
@@ -141,7 +141,7 @@ private:
         while (mRow >= mHeight && ++mPass < 4) mRow = kStart[mPass];
     }
 
-    uint32_t* mBits;
+    Image& mImage;
     int mWidth;
     int mHeight;
     const Palette& mPalette;
@@ -218,6 +218,10 @@ bool DecodeLzw(ByteCursor& in, PixelSink& sink) {
 }  // namespace
 
 std::unique_ptr<Image> ReadGif(const std::string& path) {
+    return ReadGifInto(path, nullptr);
+}
+
+std::unique_ptr<Image> ReadGifInto(const std::string& path, PixelTarget* target) {
     std::vector<uint8_t> bytes;
     {
         PakFileReader file(path);
@@ -263,7 +267,7 @@ std::unique_ptr<Image> ReadGif(const std::string& path) {
         const Palette& palette = (packed & 0x80) ? local : global;
         if (palette.count == 0) return nullptr;
 
-        std::unique_ptr<Image> image = Image::Create(width, height, true);
+        std::unique_ptr<Image> image = Image::Create(width, height, true, target);
         if (!image) return nullptr;
         PixelSink sink(*image, palette, transparent, (packed & 0x40) != 0);
         if (!DecodeLzw(in, sink)) return nullptr;

@@ -14,8 +14,10 @@ namespace ImageLib {
 // Decodes `path`, trying ".tga", ".jpg", ".png" and ".gif" in that order.
 // A path with an extension (a dot after the last "/" or "\") tries only the
 // decoder of that extension, matched ignoring case; other extensions try
-// nothing. `flag` is unused (every caller passes 0).
-std::unique_ptr<Image> GetImage(const std::string& path, int flag = 0);
+// nothing. `flag` is unused (every caller passes 0). With a target the
+// pixels go into its rows.
+std::unique_ptr<Image> GetImage(const std::string& path, int flag = 0,
+                                PixelTarget* target = nullptr);
 
 // The files GetImage tries for `path`, in order.
 std::vector<std::string> ImageCandidatePaths(const std::string& path);
@@ -31,5 +33,12 @@ std::unique_ptr<Image> ReadPng(const std::string& path);
 // The first image of a GIF. Rows the data does not reach stay zero, so a cut
 // off file gives the part it holds.
 std::unique_ptr<Image> ReadGif(const std::string& path);
+
+// The same, writing the pixels into the target's rows (a buffer of the
+// image's own without one).
+std::unique_ptr<Image> ReadTgaInto(const std::string& path, PixelTarget* target);
+std::unique_ptr<Image> ReadJpegInto(const std::string& path, PixelTarget* target);
+std::unique_ptr<Image> ReadPngInto(const std::string& path, PixelTarget* target);
+std::unique_ptr<Image> ReadGifInto(const std::string& path, PixelTarget* target);
 
 }  // namespace ImageLib

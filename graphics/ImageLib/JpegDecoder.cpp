@@ -140,13 +140,12 @@ bool StartDecompress(JpegState* state) {
     return cinfo->output_components == 4;
 }
 
-bool ReadScanlines(JpegState* state, uint32_t* bits) {
+bool ReadScanlines(JpegState* state, Image* image) {
     j_decompress_ptr cinfo = &state->cinfo;
     if (setjmp(state->errors.jump)) return false;
-    const JDIMENSION width = cinfo->output_width;
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row =
-            reinterpret_cast<JSAMPROW>(bits + static_cast<size_t>(cinfo->output_scanline) * width);
+            reinterpret_cast<JSAMPROW>(image->Row(static_cast<int>(cinfo->output_scanline)));
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
     }
     return true;
@@ -172,6 +171,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Image> ReadJpeg(const std::string& path) {
+    return ReadJpegInto(path, nullptr);
+}
+
+std::unique_ptr<Image> ReadJpegInto(const std::string& path, PixelTarget* target) {
     PakFileReader file(path);
     if (!file.IsOpen()) return nullptr;
     JpegStateOwner owner(file);
@@ -180,8 +183,8 @@ std::unique_ptr<Image> ReadJpeg(const std::string& path) {
 
     std::unique_ptr<Image> image =
         Image::Create(static_cast<int>(state->cinfo.output_width),
-                      static_cast<int>(state->cinfo.output_height), false);
-    if (!image || !ReadScanlines(state, image->GetBits())) return nullptr;
+                      static_cast<int>(state->cinfo.output_height), false, target);
+    if (!image || !ReadScanlines(state, image.get())) return nullptr;
     return image;
 }
 

@@ -67,11 +67,12 @@ bool ReadHeader(png_structp png, png_infop info, PngLayout* layout) {
 
 // Interlaced files come in several passes over every row; libpng merges
 // each pass into what the row already holds.
-bool ReadRows(png_structp png, uint8_t* bits, const PngLayout* layout) {
+bool ReadRows(png_structp png, Image* image, const PngLayout* layout) {
     if (setjmp(png_jmpbuf(png))) return false;
     for (int pass = 0; pass < layout->passes; ++pass) {
         for (png_uint_32 y = 0; y < layout->height; ++y)
-            png_read_row(png, bits + static_cast<size_t>(y) * layout->rowBytes, nullptr);
+            png_read_row(png, reinterpret_cast<png_bytep>(image->Row(static_cast<int>(y))),
+                         nullptr);
     }
     png_read_end(png, nullptr);
     return true;
@@ -80,6 +81,10 @@ bool ReadRows(png_structp png, uint8_t* bits, const PngLayout* layout) {
 }  // namespace
 
 std::unique_ptr<Image> ReadPng(const std::string& path) {
+    return ReadPngInto(path, nullptr);
+}
+
+std::unique_ptr<Image> ReadPngInto(const std::string& path, PixelTarget* target) {
     PakFileReader file(path);
     if (!file.IsOpen()) return nullptr;
     PngReadStructs structs(file);
@@ -91,11 +96,10 @@ std::unique_ptr<Image> ReadPng(const std::string& path) {
         layout.rowBytes != static_cast<size_t>(layout.width) * 4 || layout.passes < 1)
         return nullptr;
 
-    std::unique_ptr<Image> image =
-        Image::Create(static_cast<int>(layout.width), static_cast<int>(layout.height), false);
+    std::unique_ptr<Image> image = Image::Create(static_cast<int>(layout.width),
+                                                 static_cast<int>(layout.height), false, target);
     if (!image) return nullptr;
-    if (!ReadRows(structs.png, reinterpret_cast<uint8_t*>(image->GetBits()), &layout))
-        return nullptr;
+    if (!ReadRows(structs.png, image.get(), &layout)) return nullptr;
     return image;
 }
 

@@ -20,6 +20,10 @@ uint16_t U16(const uint8_t* p) {
 }  // namespace
 
 std::unique_ptr<Image> ReadTga(const std::string& path) {
+    return ReadTgaInto(path, nullptr);
+}
+
+std::unique_ptr<Image> ReadTgaInto(const std::string& path, PixelTarget* target) {
     PakFileReader file(path);
     uint8_t header[kHeaderSize];
     if (!file.Read(header, sizeof header)) return nullptr;
@@ -41,8 +45,14 @@ std::unique_ptr<Image> ReadTga(const std::string& path) {
     const int64_t pixelBytes = static_cast<int64_t>(width) * height * 4;
     if (!file.Seek(kHeaderSize + skip) || file.Remaining() < pixelBytes) return nullptr;
 
-    std::unique_ptr<Image> image = Image::Create(width, height, false);
-    if (!image || !file.Read(image->GetBits(), static_cast<size_t>(pixelBytes))) return nullptr;
+    std::unique_ptr<Image> image = Image::Create(width, height, false, target);
+    if (!image) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (image->GetPitch() == rowBytes)
+        return file.Read(image->GetBits(), static_cast<size_t>(pixelBytes)) ? std::move(image)
+                                                                            : nullptr;
+    for (int y = 0; y < height; ++y)
+        if (!file.Read(image->Row(y), rowBytes)) return nullptr;
     return image;
 }
 

@@ -3,20 +3,20 @@
 // a back buffer or a depth surface) with the Direct3D 9 locking rules.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/d3d9/D3D9Types.h"
+#include "platform/d3d9/ZeroedPixels.h"
 
 namespace SoftD3D {
 
-// Allocates zeroed memory with calloc and leaves value-initialised elements
-// unwritten: memory fresh from the system is zero already, so a surface the
-// size of the screen costs no page faults until it is drawn into. Only
-// vectors sized when made may use it: growing one within its capacity would
-// leave old bytes where zeros belong.
+// Allocates zeroed memory (AllocateZeroedPixels) and leaves value-initialised
+// elements unwritten: memory fresh from the system is zero already, so a
+// surface the size of the screen costs no page faults until it is drawn into.
+// Only vectors sized when made may use it: growing one within its capacity
+// would leave old bytes where zeros belong.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -24,11 +24,14 @@ struct ZeroedAllocator {
     template <class U>
     ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
     T* allocate(size_t count) {
-        void* memory = std::calloc(count, sizeof(T));
+        if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        void* memory = AllocateZeroedPixels(count * sizeof(T));
         if (!memory) throw std::bad_alloc();
         return static_cast<T*>(memory);
     }
-    void deallocate(T* memory, size_t) noexcept { std::free(memory); }
+    void deallocate(T* memory, size_t count) noexcept {
+        FreeZeroedPixels(memory, count * sizeof(T));
+    }
     template <class U>
     void construct(U*) noexcept {}
     template <class U, class... Args>

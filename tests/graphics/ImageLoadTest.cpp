@@ -1,5 +1,6 @@
 // Image files to pixels: the extension rules of LoadImagePixels and the
-// colour/alpha file pairs of LoadImageWithAlpha, over generated TGA files.
+// colour/alpha file pairs of LoadImageWithAlpha and LoadImageWithAlphaInto,
+// over generated TGA files.
 #include <gtest/gtest.h>
 
 #include "ImageTestFiles.h"
@@ -14,6 +15,33 @@ using Testing::Tga32;
 std::vector<uint32_t> Pixels(const std::unique_ptr<uint32_t[]>& pixels, int w, int h) {
     return std::vector<uint32_t>(pixels.get(), pixels.get() + w * h);
 }
+
+// Rows one word longer than the picture's, the spare word marked.
+class SpacedRows : public ImageLib::PixelTarget {
+public:
+    static constexpr uint32_t kMark = 0xDEADBEEFu;
+    uint32_t* Rows(int width, int height, size_t& pitch) override {
+        mWidth = width;
+        memory.assign(size_t(width + 1) * size_t(height), kMark);
+        pitch = size_t(width + 1) * 4;
+        return memory.data();
+    }
+    std::vector<uint32_t> Picture() const {
+        std::vector<uint32_t> out;
+        for (size_t at = 0; at < memory.size(); at += size_t(mWidth) + 1)
+            out.insert(out.end(), memory.begin() + at, memory.begin() + at + mWidth);
+        return out;
+    }
+    bool SpareWordsMarked() const {
+        for (size_t at = size_t(mWidth); at < memory.size(); at += size_t(mWidth) + 1)
+            if (memory[at] != kMark) return false;
+        return true;
+    }
+    std::vector<uint32_t> memory;
+
+private:
+    int mWidth = 0;
+};
 
 class ImageLoadTest : public ::testing::Test {
 protected:
@@ -90,6 +118,9 @@ TEST_F(ImageLoadTest, ColourAndAlphaPairs) {
         const char* alpha;
         bool swap;
         std::vector<uint32_t> expected;  // empty: none
+        // LoadImageWithAlphaInto, which never swaps, gives the same unless
+        // the alpha file stands in for the colour file.
+        bool intoRows = true;
     } cases[] = {
         {"alpha from the alpha file's first byte",
          "art/box.tga",
@@ -108,7 +139,8 @@ TEST_F(ImageLoadTest, ColourAndAlphaPairs) {
          "art/none.tga",
          "art/box_alpha.tga",
          false,
-         {0x10101010, 0x20202020, 0x30303030, 0x40404040}},
+         {0x10101010, 0x20202020, 0x30303030, 0x40404040},
+         false},
         {"neither file", "art/none.tga", "art/none_alpha.tga", false, {}},
         {"no colour file and no alpha named", "art/none.tga", "", false, {}},
     };
@@ -124,6 +156,19 @@ TEST_F(ImageLoadTest, ColourAndAlphaPairs) {
         EXPECT_EQ(w, 2) << c.what;
         EXPECT_EQ(h, 2) << c.what;
         EXPECT_EQ(Pixels(pixels, w, h), c.expected) << c.what;
+    }
+    for (const auto& c : cases) {
+        if (c.swap) continue;
+        SpacedRows rows;
+        int w = -1, h = -1;
+        const bool decoded = LoadImageWithAlphaInto(
+            folder.File(c.color), *c.alpha ? folder.File(c.alpha) : "", rows, w, h);
+        ASSERT_EQ(decoded, c.intoRows && !c.expected.empty()) << c.what;
+        if (!decoded) continue;
+        EXPECT_EQ(w, 2) << c.what;
+        EXPECT_EQ(h, 2) << c.what;
+        EXPECT_EQ(rows.Picture(), c.expected) << c.what;
+        EXPECT_TRUE(rows.SpareWordsMarked()) << c.what;
     }
 }
 

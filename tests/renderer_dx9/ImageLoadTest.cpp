@@ -94,9 +94,33 @@ TEST_F(ImageLoadTest, FileLoadsAtItsOwnSize) {
     EXPECT_EQ(image.GetPixelWidth(), 20);
     EXPECT_EQ(image.GetPixelHeight(), 10);
     EXPECT_EQ(image.GetTexture()->GetWidth(), 20);
+    EXPECT_TRUE(image.GetTexture()->IsUploaded());
+    EXPECT_EQ(image.GetTexture()->GetByteSize(), 20 * 10 * 4);
     EXPECT_EQ(Read(image, 0, 0, 20, 10), gradient);
     EXPECT_FLOAT_EQ(image.GetTexCoords().p2.x, 1.0f);
     EXPECT_FLOAT_EQ(image.GetTexCoords().p2.y, 1.0f);
+
+    // Loading another file replaces the texture, size and pixels.
+    const std::string other = TgaFile("other", 3, 2, Solid(3, 2, kBlue));
+    ASSERT_TRUE(image.LoadFromFile(other, ""));
+    EXPECT_EQ(image.GetPixelWidth(), 3);
+    EXPECT_EQ(image.GetTexture()->GetHeight(), 2);
+    EXPECT_EQ(Read(image, 0, 0, 3, 2), Solid(3, 2, kBlue));
+}
+
+TEST_F(ImageLoadTest, FileLoadsThoughItsTextureCannotBeFilledInPlace) {
+    MakeRenderer();
+    const std::vector<uint32_t> gradient = Gradient(6, 5);
+    const std::string path = TgaFile("retried", 6, 5, gradient);
+    // The first texture made or locked for the file fails; the pixels then
+    // wait in memory and go up with the next texture.
+    for (Call call : {Call::CreateTexture, Call::TextureLockRect}) {
+        D3D9Image& image = NewImage();
+        SoftD3D::FailCall(call, D3DERR_OUTOFVIDEOMEMORY);
+        ASSERT_TRUE(image.LoadFromFile(path, "")) << int(call);
+        EXPECT_EQ(image.GetPixelWidth(), 6);
+        EXPECT_EQ(Read(image, 0, 0, 6, 5), gradient) << int(call);
+    }
 }
 
 TEST_F(ImageLoadTest, WithoutNonPowerOfTwoSupportTexturesGrow) {
@@ -119,6 +143,9 @@ TEST_F(ImageLoadTest, WithoutNonPowerOfTwoSupportTexturesGrow) {
     EXPECT_EQ(loaded.GetTexture()->GetHeight(), 64);
     EXPECT_FLOAT_EQ(loaded.GetTexCoords().p2.x, 100.0f / 128.0f);
     EXPECT_FLOAT_EQ(loaded.GetTexCoords().p2.y, 50.0f / 64.0f);
+    EXPECT_EQ(Read(loaded, 0, 0, 100, 50), Gradient(100, 50));
+    EXPECT_EQ(Read(loaded, 100, 0, 28, 64), Solid(28, 64, 0u));  // the padding stays zero
+    EXPECT_EQ(Read(loaded, 0, 50, 100, 14), Solid(100, 14, 0u));
 }
 
 TEST_F(ImageLoadTest, SetPixelsFailsWhenTheTextureCannotBeMade) {

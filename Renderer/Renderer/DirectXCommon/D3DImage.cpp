@@ -13,6 +13,24 @@ namespace {
 
 constexpr int kCheckerSide = 32;
 
+// A decoded picture's rows in a new device texture of the picture's size,
+// or of the next powers of two when the renderer needs them (the rest stays
+// zero, as a blank texture's).
+class TextureRows : public ImageLib::PixelTarget {
+public:
+    explicit TextureRows(D3DTexture& texture) : mTexture(texture) {}
+    uint32_t* Rows(int width, int height, size_t& pitch) override {
+        if (!RendererSupportsAnySize()) {
+            width = NextPowerOfTwo(width);
+            height = NextPowerOfTwo(height);
+        }
+        return mTexture.BeginFill(width, height, pitch);
+    }
+
+private:
+    D3DTexture& mTexture;
+};
+
 }  // namespace
 
 D3DImage::~D3DImage() = default;
@@ -80,7 +98,36 @@ bool D3DImage::AccountTextureUse(int frame, int& statA, int& statB) {
     return Image::AccountTextureUse(mTexture, frame, statA, statB);
 }
 
+bool D3DImage::LoadStraightIntoTexture(const std::string& colorPath, const std::string& alphaPath) {
+    // An atlas image writes only its rectangle, and a texture still waiting
+    // with its buffer is refilled where it is: both go the buffered way.
+    if (mInAtlas || (mTexture && !mTexture->IsUploaded())) return false;
+    const std::shared_ptr<Renderer> renderer = GetCurrentRenderer();
+    std::shared_ptr<D3DTexture> texture =
+        renderer ? std::dynamic_pointer_cast<D3DTexture>(renderer->CreateTexture()) : nullptr;
+    if (!texture) return false;
+    TextureRows rows(*texture);
+    int width = 0, height = 0;
+    if (!LoadImageWithAlphaInto(colorPath, alphaPath, rows, width, height)) {
+        texture->EndFill(false);
+        return false;
+    }
+    if (!texture->EndFill(true)) return false;
+    RendererLock lock;
+    if (mTexture) mTexture->BumpStamp();
+    mTexture = std::move(texture);
+    mWidth = width;
+    mHeight = height;
+    mTextureCurrent = 1;
+    SetSourceFiles(colorPath, alphaPath);
+    return true;
+}
+
 bool D3DImage::LoadFromFile(const std::string& colorPath, const std::string& alphaPath) {
+    // Decoding into the device texture saves a buffer as large as the
+    // picture; anything that way cannot load takes the buffered way, which
+    // also gives the checkerboard for files that do not decode.
+    if (LoadStraightIntoTexture(colorPath, alphaPath)) return true;
     int width = 0, height = 0;
     std::unique_ptr<uint32_t[]> pixels =
         LoadImageWithAlpha(colorPath, alphaPath, width, height, false);

@@ -64,6 +64,11 @@ public:
     static std::unique_ptr<uint32_t[]> MakeCheckerboard();
 
 protected:
+    // The colour file decoded straight into a new device texture, which then
+    // replaces the held one; false, changing nothing, when it does not decode
+    // there or the image is in an atlas or holds a texture not yet uploaded.
+    bool LoadStraightIntoTexture(const std::string& colorPath, const std::string& alphaPath);
+
     std::shared_ptr<D3DTexture> mTexture;
     std::weak_ptr<D3DImage> mSelf;
 };

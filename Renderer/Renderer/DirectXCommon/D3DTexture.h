@@ -8,6 +8,7 @@
 //
 // Threading: creation, filling, upload and release may run on the loader
 // thread; each holds the renderer's device lock (RendererLock).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,14 @@ public:
     // fails, and the caller keeps the buffer.
     bool AdoptPixels(std::unique_ptr<uint32_t[]>& pixels, int width, int height);
 
+    // Filling a new device texture in place, without a waiting buffer:
+    // BeginFill drops whatever the texture held, makes a width x height
+    // 32-bit ARGB device texture and locks it, handing out its zeroed rows
+    // `pitch` bytes apart; null when the size test fails or there is no
+    // device. EndFill unlocks it, keeping it as the uploaded texture, or
+    // releasing it when `keep` is false; false when nothing was being filled.
+    virtual uint32_t* BeginFill(int width, int height, size_t& pitch) = 0;
+    virtual bool EndFill(bool keep) = 0;
     // Copies a width x height block of ARGB pixels to (x, y), turned a
     // quarter clockwise when `rotated`. Into the waiting buffer, or into the
     // device texture through a lock of that block alone, so the rest of a

@@ -53,6 +53,8 @@ public:
     void RecreateIfRenderTarget();
     bool CreateDeviceRenderTexture(int width, int height);
     bool CreateRenderTarget(int width, int height) override;
+    uint32_t* BeginFill(int width, int height, size_t& pitch) override;
+    bool EndFill(bool keep) override;
     bool WriteRegion(const uint32_t* pixels, int width, int height, int x, int y,
                      bool rotated) override;
     bool ReadRegion(int x, int y, int width, int height, uint32_t* out) override;
@@ -73,6 +75,7 @@ private:
 
     uint8_t mRenderTarget = 0;
     uint8_t mInResetList = 0;
+    uint8_t mFilling = 0;                     // the device texture is locked for BeginFill
     DeviceTexture* mDeviceTexture = nullptr;  // one reference owned
     // What the device texture holds: 0 (32-bit ARGB) or kFormatDxt5. The
     // reported pixel-format code may say otherwise (a Direct3D 8 texture

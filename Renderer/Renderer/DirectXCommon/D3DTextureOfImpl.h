@@ -84,6 +84,50 @@ bool D3DTextureOf<Api>::Upload() {
 }
 
 template <class Api>
+uint32_t* D3DTextureOf<Api>::BeginFill(int width, int height, size_t& pitch) {
+    RendererLock lock;
+    EndFill(false);
+    if (!CheckSize(width, height) || width <= 0 || height <= 0) return nullptr;
+    typename Api::Device* device = CurrentDeviceOf<Api>();
+    if (device == nullptr) return nullptr;
+    mPixels.reset();
+    DiscardDeviceTexture();
+    DeviceTexture* made = nullptr;
+    if (!CheckD3DResult(Api::CreateTexture(device, UINT(width), UINT(height), 0, D3DFMT_A8R8G8B8,
+                                           D3DPOOL_MANAGED, &made),
+                        Api::kImageName, __LINE__) ||
+        made == nullptr)
+        return nullptr;
+    D3DLOCKED_RECT locked;
+    if (!CheckD3DResult(made->LockRect(0, &locked, nullptr, 0), Api::kImageName, __LINE__)) {
+        made->Release();
+        return nullptr;
+    }
+    mDeviceTexture = made;
+    mDeviceFormat = 0;
+    mWidth = width;
+    mHeight = height;
+    mFilling = 1;
+    pitch = size_t(locked.Pitch);
+    return static_cast<uint32_t*>(locked.pBits);
+}
+
+template <class Api>
+bool D3DTextureOf<Api>::EndFill(bool keep) {
+    RendererLock lock;
+    if (!mFilling) return false;
+    mFilling = 0;
+    const bool unlocked = CheckD3DResult(mDeviceTexture->UnlockRect(0), Api::kImageName, __LINE__);
+    if (!keep || !unlocked) {
+        ReleaseDeviceTexture();
+        return false;
+    }
+    mByteSize = mWidth * mHeight * 4;
+    if (Api::kUploadSetsPixelFormat) mPixelFormat = 0;
+    return true;
+}
+
+template <class Api>
 bool D3DTextureOf<Api>::SaveBmp(const std::string& path) {
     if (mWidth <= 0 || mHeight <= 0) return false;
     std::vector<uint32_t> pixels(size_t(mWidth) * size_t(mHeight));
@@ -178,6 +222,7 @@ void D3DTextureOf<Api>::ReleaseDeviceObjects() {
     if (mDeviceTexture != nullptr) mDeviceTexture->Release();
     mDeviceTexture = nullptr;
     mDeviceFormat = 0;
+    mFilling = 0;
 }
 
 template <class Api>
