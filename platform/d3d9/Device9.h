@@ -68,6 +68,7 @@ public:
     PipelineState StateCopy();
     IDirect3DBaseTexture9* BoundTexture(DWORD stage);
     int PresentCount();
+    int RepeatedBatches();
 
 private:
     Device9(HWND focusWindow, const D3DCAPS9& caps);

@@ -1,6 +1,7 @@
 #include "platform/d3d9/PixelSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace SoftD3D {
@@ -20,6 +21,11 @@ PixelSurface::PixelSurface(D3DFORMAT format, UINT width, UINT height, DWORD usag
         pitch_ = width * 4;
         bits_ = Bytes(size_t(pitch_) * height);
     }
+}
+
+uint64_t PixelSurface::NewContent() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 bool PixelSurface::IsColorFormat(D3DFORMAT format) {
@@ -48,7 +54,9 @@ void PixelSurface::Fill(LONG x0, LONG y0, LONG x1, LONG y1, D3DCOLOR color) {
 }
 
 void PixelSurface::CopyFrom(const PixelSurface& source) {
-    if (source.bits_.size() == bits_.size()) bits_ = source.bits_;
+    if (source.bits_.size() != bits_.size()) return;
+    bits_ = source.bits_;
+    MarkWritten();
 }
 
 D3DSURFACE_DESC PixelSurface::Desc() const {
@@ -85,6 +93,9 @@ HRESULT PixelSurface::Lock(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD f
         readOnlyCopy_ = bits_;
         base = readOnlyCopy_.data();
     }
+    // The pixels may change from now until the unlock.
+    lockedForWriting_ = !(flags & D3DLOCK_READONLY);
+    if (lockedForWriting_) MarkWritten();
     lockedRect->Pitch = INT(pitch_);
     lockedRect->pBits = base + offset;
     locked_ = true;
@@ -94,6 +105,8 @@ HRESULT PixelSurface::Lock(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD f
 HRESULT PixelSurface::Unlock() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
+    if (lockedForWriting_) MarkWritten();
+    lockedForWriting_ = false;
     readOnlyCopy_.clear();
     readOnlyCopy_.shrink_to_fit();
     return D3D_OK;

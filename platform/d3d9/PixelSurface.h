@@ -51,6 +51,9 @@ public:
     // formats keep no pixels: nothing tests depth.
     PixelSurface(D3DFORMAT format, UINT width, UINT height, DWORD usage, D3DPOOL pool,
                  bool lockable);
+    // A copy would share the content stamp.
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
 
     static bool IsColorFormat(D3DFORMAT format);
     static bool IsDepthFormat(D3DFORMAT format);
@@ -67,6 +70,13 @@ public:
     // Bytes per row (of 4 x 4 blocks for DXT5).
     UINT Pitch() const { return pitch_; }
     const uint8_t* Bits() const { return bits_.data(); }
+
+    // What the pixels hold: a stamp no other content of any surface has had,
+    // renewed by every write, so that an equal stamp means the same pixels
+    // in the same surface. Writers through Row or Fill call MarkWritten once
+    // they are done; Lock, Unlock and CopyFrom renew it themselves.
+    uint64_t Content() const { return content_; }
+    void MarkWritten() { content_ = NewContent(); }
 
     // 32-bit formats only.
     uint32_t* Row(UINT y) { return reinterpret_cast<uint32_t*>(bits_.data() + size_t(y) * pitch_); }
@@ -88,6 +98,8 @@ public:
     HRESULT Unlock();
 
 private:
+    static uint64_t NewContent();
+
     D3DFORMAT format_;
     UINT width_;
     UINT height_;
@@ -98,7 +110,9 @@ private:
     using Bytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
     Bytes bits_;
     bool locked_ = false;
+    bool lockedForWriting_ = false;
     Bytes readOnlyCopy_;
+    uint64_t content_ = NewContent();
 };
 
 }  // namespace SoftD3D
