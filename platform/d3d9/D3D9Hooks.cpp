@@ -120,4 +120,8 @@ int RepeatedBatches(IDirect3DDevice9* device) {
     return Own(device)->RepeatedBatches();
 }
 
+int CoveredFills(IDirect3DDevice9* device) {
+    return Own(device)->CoveredFills();
+}
+
 }  // namespace SoftD3D

@@ -600,4 +600,9 @@ int Device9::RepeatedBatches() {
     return queue_.Repeats();
 }
 
+int Device9::CoveredFills() {
+    Lock lock(link_->mutex);
+    return queue_.CoveredFills();
+}
+
 }  // namespace SoftD3D

@@ -69,6 +69,7 @@ public:
     IDirect3DBaseTexture9* BoundTexture(DWORD stage);
     int PresentCount();
     int RepeatedBatches();
+    int CoveredFills();
 
 private:
     Device9(HWND focusWindow, const D3DCAPS9& caps);

@@ -78,6 +78,7 @@ void DrawQueue::AddFill(PixelSurface& target, LONG x0, LONG y0, LONG x1, LONG y1
 void DrawQueue::Replay(const Command& command, int firstRow, int endRow) const {
     if (command.endRow <= firstRow || command.firstRow >= endRow) return;
     if (command.fill) {
+        if (command.covered) return;
         command.target->Fill(command.x0, std::max<LONG>(command.y0, firstRow), command.x1,
                              std::min<LONG>(command.y1, endRow), command.color);
         return;
@@ -141,6 +142,25 @@ void DrawQueue::Describe(std::vector<uint8_t>& out) const {
     out.insert(out.end(), vertexBytes_.begin(), vertexBytes_.end());
 }
 
+void DrawQueue::FindCoveredFills() {
+    for (size_t i = 0; i + 1 < commands_.size(); ++i) {
+        Command& fill = commands_[i];
+        const Command& next = commands_[i + 1];
+        if (!fill.fill || next.target != fill.target || fill.x0 >= fill.x1 || fill.y0 >= fill.y1)
+            continue;
+        if (next.fill) {
+            fill.covered = next.x0 <= fill.x0 && next.y0 <= fill.y0 && next.x1 >= fill.x1 &&
+                           next.y1 >= fill.y1;
+        } else {
+            fill.covered = Rasterizer(*states_[next.state], *next.target, next.textures)
+                               .Overwrites(next.type, next.primitiveCount,
+                                           vertexBytes_.data() + next.vertices, next.stride,
+                                           fill.x0, fill.y0, fill.x1, fill.y1);
+        }
+        coveredFills_ += fill.covered ? 1 : 0;
+    }
+}
+
 void DrawQueue::Flush() {
     if (commands_.empty()) return;
     PixelSurface* selfContained = SelfContainedTarget();
@@ -153,6 +173,7 @@ void DrawQueue::Flush() {
                 return;
             }
     }
+    FindCoveredFills();
     // Bands of the tallest target drawn; each command keeps to its own target.
     // The work, at most the rows each command may touch across its target.
     int height = 0;

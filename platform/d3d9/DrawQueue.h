@@ -11,6 +11,9 @@
 // result (the same commands, states and vertices, the same textures with the
 // same content), is not drawn again: the pixels are there already. Menus
 // redraw unchanged frames every refresh.
+//
+// A fill whose every pixel the next command overwrites, whatever the pixel
+// held, is left out.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +46,8 @@ public:
     // Batches flushed without being drawn, as they repeated the target's
     // content (for tests).
     int Repeats() const { return repeats_; }
+    // Fills left out as the next command overwrote them (for tests).
+    int CoveredFills() const { return coveredFills_; }
 
 private:
     struct Command {
@@ -61,6 +66,8 @@ private:
         // A fill:
         LONG x0, y0, x1, y1;
         D3DCOLOR color;
+        // The next command overwrites every pixel of the fill.
+        bool covered;
     };
     // A finished batch and the content it left in its target.
     struct Result {
@@ -76,6 +83,9 @@ private:
     PixelSurface* SelfContainedTarget() const;
     // Everything the batch's pixels depend on, as bytes, into `out`.
     void Describe(std::vector<uint8_t>& out) const;
+    // Marks the fills the next command overwrites whole (a clear before a
+    // full-screen picture) as covered: they need not be done.
+    void FindCoveredFills();
 
     std::vector<Command> commands_;
     std::vector<std::unique_ptr<PipelineState>> states_;
@@ -84,6 +94,7 @@ private:
     std::vector<Result> results_;
     std::vector<uint8_t> described_;
     int repeats_ = 0;
+    int coveredFills_ = 0;
 };
 
 }  // namespace SoftD3D

@@ -53,6 +53,22 @@ void PixelSurface::Fill(LONG x0, LONG y0, LONG x1, LONG y1, D3DCOLOR color) {
         std::fill(Row(UINT(y)) + x0, Row(UINT(y)) + std::max(x0, x1), color);
 }
 
+bool PixelSurface::Opaque() const {
+    if (format_ == D3DFMT_X8R8G8B8) return true;
+    if (format_ != D3DFMT_A8R8G8B8 || locked_) return false;
+    if (opaqueChecked_ != content_) {
+        uint32_t all = 0xFF000000u;
+        for (UINT y = 0; y < height_ && all == 0xFF000000u; ++y) {
+            const uint32_t* row = Row(y);
+            for (UINT x = 0; x < width_; ++x) all &= row[x];
+            all &= 0xFF000000u;
+        }
+        opaque_ = all == 0xFF000000u;
+        opaqueChecked_ = content_;
+    }
+    return opaque_;
+}
+
 void PixelSurface::CopyFrom(const PixelSurface& source) {
     if (source.bits_.size() != bits_.size()) return;
     bits_ = source.bits_;

@@ -28,8 +28,8 @@ bool RoundedPosition(double value, int64_t* rounded) {
 
 }  // namespace
 
-bool Rasterizer::DrawRectangle(const Vertex (&fetched)[6]) {
-    Vertex v[6];
+bool Rasterizer::RectangleOnScreen(const Vertex (&fetched)[6], Vertex (&v)[6],
+                                   double (&bounds)[4]) const {
     for (int k = 0; k < 6; ++k) {
         v[k] = fetched[k];
         if (!layout_.pretransformed) {
@@ -50,19 +50,66 @@ bool Rasterizer::DrawRectangle(const Vertex (&fetched)[6]) {
         y0 = std::min(y0, corner.y);
         y1 = std::max(y1, corner.y);
     }
-    const UINT set = fast_.texSet;
-    double u[2] = {0, 0}, w[2] = {0, 0};  // at x0 and x1; at y0 and y1
-    int missing[2] = {6, 6};              // the corner each triangle leaves out
+    int missing[2] = {6, 6};  // the corner each triangle leaves out
     for (int k = 0; k < 6; ++k) {
         const bool right = v[k].x == x1, bottom = v[k].y == y1;
         if ((!right && v[k].x != x0) || (!bottom && v[k].y != y0)) return false;
         missing[k / 3] -= int(right) | int(bottom) << 1;
-        u[right] = v[k].uv[set][0];
-        w[bottom] = v[k].uv[set][1];
     }
     // Non-degenerate triangles have three different corners each, so the
     // sums above name the corners they leave out; those must be opposite.
     if ((missing[0] ^ missing[1]) != 3) return false;
+    bounds[0] = x0;
+    bounds[1] = y0;
+    bounds[2] = x1;
+    bounds[3] = y1;
+    return true;
+}
+
+bool Rasterizer::Overwrites(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data,
+                            UINT stride, LONG x0, LONG y0, LONG x1, LONG y1) const {
+    if (type != D3DPT_TRIANGLELIST || primitiveCount < 2 ||
+        state_.Render(D3DRS_FILLMODE) != D3DFILL_SOLID || state_.Render(D3DRS_ALPHATESTENABLE))
+        return false;
+    if (x0 < clipX0_ || y0 < clipY0_ || x1 > clipX1_ || y1 > clipY1_) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    Vertex fetched[6], v[6];
+    for (int k = 0; k < 6; ++k) fetched[k] = Fetch(bytes + size_t(k) * stride);
+    double bounds[4];
+    if (!RectangleOnScreen(fetched, v, bounds)) return false;
+    // Blended, every pixel must take the source alone: alpha 255 from the
+    // diffuse colour and from every texel the draw may read.
+    if (state_.Render(D3DRS_ALPHABLENDENABLE)) {
+        if (!fast_.enabled || fast_.blend == FastShade::kOtherBlend) return false;
+        if (fast_.blend == FastShade::kAlphaBlend) {
+            if (fast_.alpha != FastShade::kTexel)
+                for (const Vertex& corner : v)
+                    if (corner.color[0] != 255.0) return false;
+            if (fast_.alpha != FastShade::kDiffuse) {
+                const PixelSurface* texture = stages_[0].texture;
+                if (!fast_.readsTexture || !texture || !texture->Opaque()) return false;
+            }
+        }
+    }
+    // The pixels whose centres lie from the left edge up to, not on, the
+    // right edge, and the same down (see DrawRectangle).
+    const int64_t left = std::llround(bounds[0] * 256.0), right = std::llround(bounds[2] * 256.0);
+    const int64_t top = std::llround(bounds[1] * 256.0), bottom = std::llround(bounds[3] * 256.0);
+    return CeilDiv(left, 256) <= x0 && CeilDiv(right, 256) >= x1 && CeilDiv(top, 256) <= y0 &&
+           CeilDiv(bottom, 256) >= y1;
+}
+
+bool Rasterizer::DrawRectangle(const Vertex (&fetched)[6]) {
+    Vertex v[6];
+    double bounds[4];
+    if (!RectangleOnScreen(fetched, v, bounds)) return false;
+    const double x0 = bounds[0], y0 = bounds[1], x1 = bounds[2], y1 = bounds[3];
+    const UINT set = fast_.texSet;
+    double u[2] = {0, 0}, w[2] = {0, 0};  // at x0 and x1; at y0 and y1
+    for (const Vertex& corner : v) {
+        u[corner.x == x1] = corner.uv[set][0];
+        w[corner.y == y1] = corner.uv[set][1];
+    }
     // One colour; u follows x alone and v follows y alone.
     for (const Vertex& corner : v) {
         for (int i = 0; i < 4; ++i)
