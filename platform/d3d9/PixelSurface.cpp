@@ -53,18 +53,22 @@ void PixelSurface::Fill(LONG x0, LONG y0, LONG x1, LONG y1, D3DCOLOR color) {
         std::fill(Row(UINT(y)) + x0, Row(UINT(y)) + std::max(x0, x1), color);
 }
 
-bool PixelSurface::Opaque() const {
+bool PixelSurface::Opaque(UINT x0, UINT y0, UINT x1, UINT y1) const {
     if (format_ == D3DFMT_X8R8G8B8) return true;
     if (format_ != D3DFMT_A8R8G8B8 || locked_) return false;
-    if (opaqueChecked_ != content_) {
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    const UINT rect[4] = {x0, y0, x1, y1};
+    if (opaqueChecked_ != content_ || !std::equal(rect, rect + 4, opaqueRect_)) {
         uint32_t all = 0xFF000000u;
-        for (UINT y = 0; y < height_ && all == 0xFF000000u; ++y) {
+        for (UINT y = y0; y < y1 && all == 0xFF000000u; ++y) {
             const uint32_t* row = Row(y);
-            for (UINT x = 0; x < width_; ++x) all &= row[x];
+            for (UINT x = x0; x < x1; ++x) all &= row[x];
             all &= 0xFF000000u;
         }
         opaque_ = all == 0xFF000000u;
         opaqueChecked_ = content_;
+        std::copy(rect, rect + 4, opaqueRect_);
     }
     return opaque_;
 }

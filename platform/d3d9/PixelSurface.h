@@ -78,9 +78,10 @@ public:
     uint64_t Content() const { return content_; }
     void MarkWritten() { content_ = NewContent(); }
 
-    // Whether every pixel has alpha 255: always for X8R8G8B8, never for
-    // DXT5 or while locked; A8R8G8B8 pixels are looked at once per content.
-    bool Opaque() const;
+    // Whether every pixel of [x0, x1) x [y0, y1) (inside the surface) has
+    // alpha 255: always for X8R8G8B8, never for DXT5 or while locked. The
+    // answer for the last rectangle asked is kept until the content changes.
+    bool Opaque(UINT x0, UINT y0, UINT x1, UINT y1) const;
 
     // 32-bit formats only.
     uint32_t* Row(UINT y) { return reinterpret_cast<uint32_t*>(bits_.data() + size_t(y) * pitch_); }
@@ -117,8 +118,9 @@ private:
     bool lockedForWriting_ = false;
     Bytes readOnlyCopy_;
     uint64_t content_ = NewContent();
-    // The content Opaque() last looked at, and what it found.
+    // The content and rectangle Opaque last looked at, and what it found.
     mutable uint64_t opaqueChecked_ = 0;
+    mutable UINT opaqueRect_[4] = {};
     mutable bool opaque_ = false;
 };
 

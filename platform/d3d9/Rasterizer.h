@@ -104,6 +104,19 @@ private:
     // rectangle they make (left, top, right, bottom); false, when they make
     // none no clip plane cuts, or one of them is culled.
     bool RectangleOnScreen(const Vertex (&fetched)[6], Vertex (&v)[6], double (&bounds)[4]) const;
+    // The pixels px0..px1 x py0..py1 (clipped) of a rectangle drawn texel
+    // for pixel, and the texel (tx, ty) the first of them takes; the others
+    // take the texels that follow, one for one.
+    struct TexelMapping {
+        int64_t px0, px1, py0, py1, tx, ty;
+    };
+    // The mapping of the rectangle `v` with `bounds` (RectangleOnScreen) of
+    // stage 0's texture; false when it is not drawn texel for pixel, or its
+    // positions lie too near a rounding boundary to tell.
+    bool MapTexelForPixel(const Vertex (&v)[6], const double (&bounds)[4],
+                          TexelMapping* out) const;
+    // Whether every texel stage 0 may read for the rectangle has alpha 255.
+    bool ReadsOpaqueTexels(const Vertex (&v)[6], const double (&bounds)[4]) const;
     // Whether a projected polygon is culled or has no area.
     bool Culled(const Vertex* poly, int count) const;
     // True for a stage whose colour and alpha operations give back the

@@ -10,12 +10,20 @@ namespace {
 constexpr UINT kWidth = 16, kHeight = 8;
 constexpr D3DCOLOR kJunk = 0xFF13579B, kClear = 0xFF2468AC;
 
-// Varied colours; alpha 255 unless `translucent` names a texel.
+// The picture of the target's size in the top-left quarter of a texture
+// twice as wide and high, as an image sits in a power-of-two texture: varied
+// colours, alpha 255 but at the `translucent`-th pixel of the picture; the
+// rest of the texture is transparent.
+constexpr UINT kTextureWidth = 2 * kWidth, kTextureHeight = 2 * kHeight;
 std::vector<uint32_t> Picture(int translucent = -1) {
-    std::vector<uint32_t> texels(kWidth * kHeight);
-    for (size_t i = 0; i < texels.size(); ++i)
-        texels[i] = 0xFF000000u | uint32_t(i * 0x0A1B2C + 0x102030) % 0x1000000;
-    if (translucent >= 0) texels[size_t(translucent)] = 0x80FFFFFFu;
+    std::vector<uint32_t> texels(kTextureWidth * kTextureHeight, 0u);
+    for (UINT y = 0; y < kHeight; ++y)
+        for (UINT x = 0; x < kWidth; ++x)
+            texels[y * kTextureWidth + x] =
+                0xFF000000u | uint32_t((y * kWidth + x) * 0x0A1B2C + 0x102030) % 0x1000000;
+    if (translucent >= 0)
+        texels[UINT(translucent) / kWidth * kTextureWidth + UINT(translucent) % kWidth] =
+            0x80FFFFFFu;
     return texels;
 }
 
@@ -45,7 +53,7 @@ protected:
     // The renderer's quad, shifted by half a pixel.
     void Quad(float x, float y, float w, float h, uint32_t color) {
         QuadVertex v[6];
-        BuildQuad(v, x, y, w, h, color);
+        BuildQuad(v, x, y, w, h, color, 0, 0, 0.5f, 0.5f);
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(QuadVertex));
     }
 };
@@ -64,6 +72,17 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
     const Case cases[] = {
         {"an opaque picture over the whole target", D3DFMT_A8R8G8B8, -1, none, full, true},
         {"the same with one translucent texel", D3DFMT_A8R8G8B8, 37, none, full, false},
+        {"the same with the last texel translucent", D3DFMT_A8R8G8B8, kWidth * kHeight - 1, none,
+         full, false},
+        // Not drawn texel for pixel, the texels read are not told one by
+        // one: the whole texture counts, transparent rest and all.
+        {"an opaque picture magnified", D3DFMT_A8R8G8B8, -1, none,
+         [this] {
+             QuadVertex v[6];
+             BuildQuad(v, 0, 0, kWidth, kHeight, 0xFFFFFFFF, 0, 0, 0.25f, 0.25f);
+             device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(QuadVertex));
+         },
+         false},
         {"a picture without alpha", D3DFMT_X8R8G8B8, 37, none, full, true},
         {"a translucent picture, not blended", D3DFMT_A8R8G8B8, 37,
          [this] { device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE); },
@@ -130,8 +149,11 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeDevice(kWidth, kHeight);
-        IDirect3DTexture9* texture = MakeTexture(kWidth, kHeight, Picture(c.translucent), c.format);
+        IDirect3DTexture9* texture =
+            MakeTexture(kTextureWidth, kTextureHeight, Picture(c.translucent), c.format);
         device_->SetTexture(0, texture);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
         device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
         device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -154,8 +176,10 @@ TEST_F(CoveredFillTest, APictureMadeOpaqueOrTranslucentIsSeenAsItIsNow) {
     // Opacity follows the texture's content: rewritten translucent after
     // being seen opaque, and back.
     MakeDevice(kWidth, kHeight);
-    IDirect3DTexture9* texture = MakeTexture(kWidth, kHeight, Picture());
+    IDirect3DTexture9* texture = MakeTexture(kTextureWidth, kTextureHeight, Picture());
     device_->SetTexture(0, texture);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -166,9 +190,9 @@ TEST_F(CoveredFillTest, APictureMadeOpaqueOrTranslucentIsSeenAsItIsNow) {
         D3DLOCKED_RECT locked;
         ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
         const std::vector<uint32_t> texels = Picture(translucent);
-        for (UINT y = 0; y < kHeight; ++y)
+        for (UINT y = 0; y < kTextureHeight; ++y)
             std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        &texels[y * kWidth], kWidth * 4);
+                        &texels[y * kTextureWidth], kTextureWidth * 4);
         ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
         const std::vector<uint32_t> cleared = ClearThenDraw(draw, false);
         const int before = SoftD3D::CoveredFills(device_);
