@@ -1,6 +1,8 @@
 // A clear whose every pixel the next draw overwrites, whatever the pixel
 // held, is left out. The picture must be the one of the clear done first.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "DeviceFixture.h"
 

@@ -2,6 +2,8 @@
 // again. Whatever happened in between, the pixels must be those of the
 // frame drawn afresh.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "DeviceFixture.h"
 
