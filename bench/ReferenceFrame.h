@@ -115,6 +115,7 @@ struct Scene {
     std::shared_ptr<Engine::Image> background;
     std::vector<std::shared_ptr<Engine::Image>> sprites;
     std::shared_ptr<Engine::Image> sheet;
+    uint32_t frames = 0;
 
     // Makes the images.
     bool MakeImages() {
@@ -130,8 +131,12 @@ struct Scene {
         return sheet->SetPixels(kSheetWidth, kSheetHeight, p.sheet.data());
     }
 
+    // The clear colour alternates by one step of blue, which the opaque
+    // background hides: the software device does not draw again a frame
+    // that repeats the last one, and every frame here is to be drawn.
     bool DrawFrame(SpriteOrder order) {
         const Pictures& p = ThePictures();
+        renderer->SetClearColor(0xFF000000u | (++frames & 1u));
         if (!renderer->BeginFrame()) return false;
         renderer->DrawImageAt(background.get(), 0.0f, 0.0f, 0xFFFFFFFFu);
         for (int i = 0; i < kSprites; ++i)

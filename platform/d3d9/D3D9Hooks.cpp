@@ -82,6 +82,7 @@ PixelView SurfacePixels(IDirect3DSurface9* surface) {
     view.height = pixels.Height();
     view.pitchInPixels = pixels.Pitch() / 4;
     view.format = pixels.Format();
+    view.content = pixels.Content();
     return view;
 }
 
@@ -113,6 +114,14 @@ DWORD GetFVF(IDirect3DDevice9* device) {
 
 int PresentCount(IDirect3DDevice9* device) {
     return Own(device)->PresentCount();
+}
+
+int RepeatedBatches(IDirect3DDevice9* device) {
+    return Own(device)->RepeatedBatches();
+}
+
+int CoveredFills(IDirect3DDevice9* device) {
+    return Own(device)->CoveredFills();
 }
 
 }  // namespace SoftD3D

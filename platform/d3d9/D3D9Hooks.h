@@ -91,5 +91,11 @@ IDirect3DBaseTexture9* GetBoundTexture(IDirect3DDevice9* device, DWORD stage);
 D3DVIEWPORT9 GetViewport(IDirect3DDevice9* device);
 DWORD GetFVF(IDirect3DDevice9* device);
 int PresentCount(IDirect3DDevice9* device);
+// Batches of draws the device did not rasterise, as the target held their
+// result already.
+int RepeatedBatches(IDirect3DDevice9* device);
+// Clears and fills the device left out, as the draw after them overwrote
+// every pixel they would have set.
+int CoveredFills(IDirect3DDevice9* device);
 
 }  // namespace SoftD3D

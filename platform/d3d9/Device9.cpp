@@ -576,6 +576,7 @@ PixelView Device9::BackBufferView() {
     view.height = pixels.Height();
     view.pitchInPixels = pixels.Pitch() / 4;
     view.format = pixels.Format();
+    view.content = pixels.Content();
     return view;
 }
 
@@ -592,6 +593,16 @@ IDirect3DBaseTexture9* Device9::BoundTexture(DWORD stage) {
 int Device9::PresentCount() {
     Lock lock(link_->mutex);
     return presentCount_;
+}
+
+int Device9::RepeatedBatches() {
+    Lock lock(link_->mutex);
+    return queue_.Repeats();
+}
+
+int Device9::CoveredFills() {
+    Lock lock(link_->mutex);
+    return queue_.CoveredFills();
 }
 
 }  // namespace SoftD3D

@@ -68,6 +68,8 @@ public:
     PipelineState StateCopy();
     IDirect3DBaseTexture9* BoundTexture(DWORD stage);
     int PresentCount();
+    int RepeatedBatches();
+    int CoveredFills();
 
 private:
     Device9(HWND focusWindow, const D3DCAPS9& caps);

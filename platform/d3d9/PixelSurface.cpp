@@ -1,6 +1,7 @@
 #include "platform/d3d9/PixelSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace SoftD3D {
@@ -20,6 +21,11 @@ PixelSurface::PixelSurface(D3DFORMAT format, UINT width, UINT height, DWORD usag
         pitch_ = width * 4;
         bits_ = Bytes(size_t(pitch_) * height);
     }
+}
+
+uint64_t PixelSurface::NewContent() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 bool PixelSurface::IsColorFormat(D3DFORMAT format) {
@@ -47,8 +53,30 @@ void PixelSurface::Fill(LONG x0, LONG y0, LONG x1, LONG y1, D3DCOLOR color) {
         std::fill(Row(UINT(y)) + x0, Row(UINT(y)) + std::max(x0, x1), color);
 }
 
+bool PixelSurface::Opaque(UINT x0, UINT y0, UINT x1, UINT y1) const {
+    if (format_ == D3DFMT_X8R8G8B8) return true;
+    if (format_ != D3DFMT_A8R8G8B8 || locked_) return false;
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    const UINT rect[4] = {x0, y0, x1, y1};
+    if (opaqueChecked_ != content_ || !std::equal(rect, rect + 4, opaqueRect_)) {
+        uint32_t all = 0xFF000000u;
+        for (UINT y = y0; y < y1 && all == 0xFF000000u; ++y) {
+            const uint32_t* row = Row(y);
+            for (UINT x = x0; x < x1; ++x) all &= row[x];
+            all &= 0xFF000000u;
+        }
+        opaque_ = all == 0xFF000000u;
+        opaqueChecked_ = content_;
+        std::copy(rect, rect + 4, opaqueRect_);
+    }
+    return opaque_;
+}
+
 void PixelSurface::CopyFrom(const PixelSurface& source) {
-    if (source.bits_.size() == bits_.size()) bits_ = source.bits_;
+    if (source.bits_.size() != bits_.size()) return;
+    bits_ = source.bits_;
+    MarkWritten();
 }
 
 D3DSURFACE_DESC PixelSurface::Desc() const {
@@ -85,6 +113,9 @@ HRESULT PixelSurface::Lock(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD f
         readOnlyCopy_ = bits_;
         base = readOnlyCopy_.data();
     }
+    // The pixels may change from now until the unlock.
+    lockedForWriting_ = !(flags & D3DLOCK_READONLY);
+    if (lockedForWriting_) MarkWritten();
     lockedRect->Pitch = INT(pitch_);
     lockedRect->pBits = base + offset;
     locked_ = true;
@@ -94,6 +125,8 @@ HRESULT PixelSurface::Lock(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD f
 HRESULT PixelSurface::Unlock() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
+    if (lockedForWriting_) MarkWritten();
+    lockedForWriting_ = false;
     readOnlyCopy_.clear();
     readOnlyCopy_.shrink_to_fit();
     return D3D_OK;

@@ -54,6 +54,9 @@ public:
     // formats keep no pixels: nothing tests depth.
     PixelSurface(D3DFORMAT format, UINT width, UINT height, DWORD usage, D3DPOOL pool,
                  bool lockable);
+    // A copy would share the content stamp.
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
 
     static bool IsColorFormat(D3DFORMAT format);
     static bool IsDepthFormat(D3DFORMAT format);
@@ -70,6 +73,18 @@ public:
     // Bytes per row (of 4 x 4 blocks for DXT5).
     UINT Pitch() const { return pitch_; }
     const uint8_t* Bits() const { return bits_.data(); }
+
+    // What the pixels hold: a stamp no other content of any surface has had,
+    // renewed by every write, so that an equal stamp means the same pixels
+    // in the same surface. Writers through Row or Fill call MarkWritten once
+    // they are done; Lock, Unlock and CopyFrom renew it themselves.
+    uint64_t Content() const { return content_; }
+    void MarkWritten() { content_ = NewContent(); }
+
+    // Whether every pixel of [x0, x1) x [y0, y1) (inside the surface) has
+    // alpha 255: always for X8R8G8B8, never for DXT5 or while locked. The
+    // answer for the last rectangle asked is kept until the content changes.
+    bool Opaque(UINT x0, UINT y0, UINT x1, UINT y1) const;
 
     // 32-bit formats only.
     uint32_t* Row(UINT y) { return reinterpret_cast<uint32_t*>(bits_.data() + size_t(y) * pitch_); }
@@ -91,6 +106,8 @@ public:
     HRESULT Unlock();
 
 private:
+    static uint64_t NewContent();
+
     D3DFORMAT format_;
     UINT width_;
     UINT height_;
@@ -101,7 +118,13 @@ private:
     using Bytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
     Bytes bits_;
     bool locked_ = false;
+    bool lockedForWriting_ = false;
     Bytes readOnlyCopy_;
+    uint64_t content_ = NewContent();
+    // The content and rectangle Opaque last looked at, and what it found.
+    mutable uint64_t opaqueChecked_ = 0;
+    mutable UINT opaqueRect_[4] = {};
+    mutable bool opaque_ = false;
 };
 
 }  // namespace SoftD3D

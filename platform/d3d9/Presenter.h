@@ -17,6 +17,8 @@ struct PixelView {
     UINT height = 0;
     UINT pitchInPixels = 0;
     D3DFORMAT format = D3DFMT_UNKNOWN;
+    // The content stamp of the pixels (PixelSurface::Content); 0 when unknown.
+    uint64_t content = 0;
 
     uint32_t At(UINT x, UINT y) const { return pixels[size_t(y) * pitchInPixels + x]; }
 };
@@ -24,7 +26,8 @@ struct PixelView {
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // Shows the frame, stretched to the window's client area.
+    // Shows the frame, stretched to the window's client area. A frame whose
+    // content the window shows already is not copied again.
     virtual bool Present(const PixelView& frame) = 0;
     // The client area, used when the present parameters leave the size 0.
     virtual bool ClientSize(UINT* width, UINT* height) = 0;

@@ -42,6 +42,14 @@ public:
     // Triangle and line lists only; the caller has validated the arguments.
     void Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data, UINT stride);
 
+    // Whether Draw writes every pixel of [x0, x1) x [y0, y1) with a value
+    // that does not depend on what the pixel held: its first two triangles
+    // make an axis-aligned rectangle over all of it, inside the viewport,
+    // not alpha-tested, and not blended or blended from an opaque source.
+    // False whenever that cannot be told. For a rasteriser of all rows.
+    bool Overwrites(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data, UINT stride,
+                    LONG x0, LONG y0, LONG x1, LONG y1) const;
+
 private:
     // Clip-space position (screen position once projected), colour channels
     // a, r, g, b in 0..255, and the texture-coordinate sets.
@@ -92,6 +100,23 @@ private:
     // with that colour, without per-pixel set-up.
     void FillFlatSpan(uint32_t* out, int64_t count, uint32_t diffuse) const;
     bool DrawRectangle(const Vertex (&fetched)[6]);
+    // The corners of a pair of triangles on the screen, into `v`, and the
+    // rectangle they make (left, top, right, bottom); false, when they make
+    // none no clip plane cuts, or one of them is culled.
+    bool RectangleOnScreen(const Vertex (&fetched)[6], Vertex (&v)[6], double (&bounds)[4]) const;
+    // The pixels px0..px1 x py0..py1 (clipped) of a rectangle drawn texel
+    // for pixel, and the texel (tx, ty) the first of them takes; the others
+    // take the texels that follow, one for one.
+    struct TexelMapping {
+        int64_t px0, px1, py0, py1, tx, ty;
+    };
+    // The mapping of the rectangle `v` with `bounds` (RectangleOnScreen) of
+    // stage 0's texture; false when it is not drawn texel for pixel, or its
+    // positions lie too near a rounding boundary to tell.
+    bool MapTexelForPixel(const Vertex (&v)[6], const double (&bounds)[4],
+                          TexelMapping* out) const;
+    // Whether every texel stage 0 may read for the rectangle has alpha 255.
+    bool ReadsOpaqueTexels(const Vertex (&v)[6], const double (&bounds)[4]) const;
     // Whether a projected polygon is culled or has no area.
     bool Culled(const Vertex* poly, int count) const;
     // True for a stage whose colour and alpha operations give back the

@@ -58,20 +58,8 @@ public:
     bool Show(const PixelView& frame) {
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target || !frame.pixels) return false;
-        Uint32 format =
-            frame.format == D3DFMT_A8R8G8B8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-        if (CopyRows(frame, format, target)) return SDL_UpdateWindowSurface(window_) == 0;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(frame.pixels), int(frame.width), int(frame.height), 32,
-            int(frame.pitchInPixels * 4), format);
-        if (!source) return false;
-        // The window shows the picture, not its alpha.
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        bool ok = (target->w == source->w && target->h == source->h
-                       ? SDL_BlitSurface(source, nullptr, target, nullptr)
-                       : SDL_BlitScaled(source, nullptr, target, nullptr)) == 0;
-        SDL_FreeSurface(source);
-        return ok && SDL_UpdateWindowSurface(window_) == 0;
+        if (!Holds(target, frame) && !Copy(frame, target)) return false;
+        return SDL_UpdateWindowSurface(window_) == 0;
     }
 
     bool ClientSize(UINT* width, UINT* height) override {
@@ -86,6 +74,39 @@ public:
     int RefreshRate() override { return Platform::DisplayRefreshRate(window_); }
 
 private:
+    // Whether the window surface holds `frame` from this presenter's last
+    // copy. Nothing else writes into a window surface, and one that SDL
+    // makes anew (after a resize) carries no mark, even at the same address.
+    bool Holds(SDL_Surface* target, const PixelView& frame) const {
+        return frame.content != 0 && frame.content == shownContent_ && target == shownSurface_ &&
+               target->userdata == static_cast<const void*>(this);
+    }
+
+    bool Copy(const PixelView& frame, SDL_Surface* target) {
+        shownContent_ = 0;
+        Uint32 format =
+            frame.format == D3DFMT_A8R8G8B8 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        bool ok = CopyRows(frame, format, target);
+        if (!ok) {
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint32_t*>(frame.pixels), int(frame.width), int(frame.height), 32,
+                int(frame.pitchInPixels * 4), format);
+            if (!source) return false;
+            // The window shows the picture, not its alpha.
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            ok = (target->w == source->w && target->h == source->h
+                      ? SDL_BlitSurface(source, nullptr, target, nullptr)
+                      : SDL_BlitScaled(source, nullptr, target, nullptr)) == 0;
+            SDL_FreeSurface(source);
+        }
+        if (ok) {
+            target->userdata = this;
+            shownSurface_ = target;
+            shownContent_ = frame.content;
+        }
+        return ok;
+    }
+
     // The blit of a frame the window's size into a window surface of the
     // same 32-bit layout, band by band on as many rasteriser threads as pay: the words
     // as SDL's blit writes them (a surface without alpha gets a zero top
@@ -122,6 +143,9 @@ private:
     }
 
     SDL_Window* window_;
+    // What this presenter copied last, and into which surface.
+    const SDL_Surface* shownSurface_ = nullptr;
+    uint64_t shownContent_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,78 @@ TEST_F(SdlPresenterTest, PresentWritesTheWordsOfSdlsOwnBlit) {
                     << x << "," << y;
         SDL_FreeSurface(source);
         SDL_FreeSurface(expected);
+        device_->Release();
+        device_ = nullptr;
+        d3d_->Release();
+        d3d_ = nullptr;
+    }
+}
+
+TEST_F(SdlPresenterTest, AFramePresentedAgainShowsWhateverChangedInBetween) {
+    // A frame presented, something done, the same frame presented again
+    // without drawing: the window must show `expected` all over.
+    struct Case {
+        const char* name;
+        std::function<void(IDirect3DDevice9* device)> between;
+        uint32_t expected;
+    } cases[] = {
+        {"nothing", [](IDirect3DDevice9*) {}, 0xFFFF0000u},
+        {"another device presented into the window",
+         [this](IDirect3DDevice9*) {
+             D3DPRESENT_PARAMETERS pp = Parameters(32, 24, D3DFMT_X8R8G8B8);
+             pp.hDeviceWindow = window_;
+             IDirect3DDevice9* other = nullptr;
+             ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_,
+                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &other),
+                       D3D_OK);
+             other->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+             other->Present(nullptr, nullptr, nullptr, nullptr);
+             other->Release();
+         },
+         0xFFFF0000u},
+        {"the window resized",
+         [this](IDirect3DDevice9*) { SDL_SetWindowSize(window_, 40, 30); }, 0xFFFF0000u},
+        {"the window resized and back",
+         [this](IDirect3DDevice9*) {
+             SDL_SetWindowSize(window_, 40, 30);
+             SDL_GetWindowSurface(window_);
+             SDL_SetWindowSize(window_, 32, 24);
+         },
+         0xFFFF0000u},
+        {"the back buffer written through a lock",
+         [](IDirect3DDevice9* device) {
+             IDirect3DSurface9* back = nullptr;
+             ASSERT_EQ(device->GetRenderTarget(0, &back), D3D_OK);
+             D3DLOCKED_RECT locked;
+             ASSERT_EQ(back->LockRect(&locked, nullptr, 0), D3D_OK);
+             for (int y = 0; y < 24; ++y)
+                 for (int x = 0; x < 32; ++x)
+                     reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                                 y * locked.Pitch)[x] = 0xFF00FF00u;
+             back->UnlockRect();
+             back->Release();
+         },
+         0xFF00FF00u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetWindowSize(window_, 32, 24);
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        params_ = Parameters(32, 24, D3DFMT_X8R8G8B8);
+        params_.hDeviceWindow = window_;
+        params_.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+        ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_,
+                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params_, &device_),
+                  D3D_OK);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        c.between(device_);
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        for (int y : {0, h / 2, h - 1})
+            for (int x : {0, w / 2, w - 1}) EXPECT_EQ(WindowPixel(x, y), c.expected) << x << "," << y;
         device_->Release();
         device_ = nullptr;
         d3d_->Release();
