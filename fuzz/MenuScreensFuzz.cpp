@@ -10,10 +10,10 @@
 // loaded, controls built, set up), stepped and drawn, every control
 // pressed, dragged, clicked and handed to the check hook, Space, Enter and
 // Escape sent, and stepped again. Only the input file is served; links go
-// to a program that is not there (a started one would cost a process and
-// a thread per link). (The cutscene screen has no screen file:
-// its script has a target of its own.) One class per input, not all of them
-// in turn: building a screen is most of a run's time.
+// to a program that is not there (a started one would cost a process and a
+// thread per link). One class per input, not all of them in turn: building
+// a screen is most of a run's time. (The cutscene screen has no screen
+// file: its script has a target of its own.)
 #include <cstdint>
 #include <memory>
 #include <string>
