@@ -1,7 +1,9 @@
 #pragma once
 // The service locator of fuzz targets that build screens: an empty resource
 // manager, a zoom manager and a mouse input manager. Current from its
-// construction on; one per program.
+// construction on; one per program. A target whose inputs leave things in
+// the managers (screen files declare resources, screens register listeners
+// and move the pointer) gives each input its own through an InputScope.
 #include <memory>
 
 #include "app/InputManager.h"
@@ -27,6 +29,31 @@ public:
         mInputManager->Initialise(mInputManager, true, false, false, false);
     }
     void CreatePlatformServices() override {}
+
+    // Fresh managers for the life of one input, none after it: no input
+    // sees what an earlier one left, and each run frees what it made, so
+    // that libFuzzer has no growth to scan for leaks. Made before the
+    // application of the input and ended after it.
+    class InputScope {
+    public:
+        explicit InputScope(FuzzScreenLocator& locator) : mLocator(locator) {
+            mLocator.mResourceManager = std::make_shared<Engine::ResourceManager>();
+            mLocator.mZoomManager = std::make_shared<Engine::WinZoomManager>();
+            mLocator.NewInputManager();
+        }
+        // The input manager holds the application's listeners: it goes
+        // first, the resources the application releases last.
+        ~InputScope() {
+            mLocator.mInputManager.reset();
+            mLocator.mZoomManager.reset();
+            mLocator.mResourceManager.reset();
+        }
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+    private:
+        FuzzScreenLocator& mLocator;
+    };
 };
 
 }  // namespace FuzzSupport

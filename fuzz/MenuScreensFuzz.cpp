@@ -1,14 +1,19 @@
-// A screen file from the input becomes, in turn, every screen class of the
-// menus: the intro, the loading screen, the main menu, the profile list and
-// creation, the question dialogs, the settings, the level selection, the
-// credits, the damaged-profile report, the upgrade shop, the briefing and
-// summary panel, the pause menu, the exit dialog and the Clinic's buy
-// dialog, over a started game application with its screen registry. Each is
-// attached (file loaded, controls built, set up), stepped and drawn, every
-// control pressed, dragged, clicked and handed to the check hook, Space,
-// Enter and Escape sent, and stepped again. Only the input file is served;
-// links go to a program that does nothing. (The cutscene screen has no
-// screen file: its script has a target of its own.)
+// The first byte of the input picks one screen class of the menus (its
+// value modulo their number, in the order of the list below: the seeds use
+// 'H' for the intro, 'I' for the loading screen and so on to 'Y'); the
+// rest is its screen file. The classes: the intro, the loading screen, the
+// main menu, the profile list and creation, the question dialogs, the
+// settings, the level selection, the credits, the damaged-profile report,
+// the upgrade shop, the briefing and summary panel, the pause menu, the
+// exit dialog and the Clinic's buy dialog, each over a started game
+// application with its screen registry. The screen is attached (file
+// loaded, controls built, set up), stepped and drawn, every control
+// pressed, dragged, clicked and handed to the check hook, Space, Enter and
+// Escape sent, and stepped again. Only the input file is served; links go
+// to a program that is not there (a started one would cost a process and a
+// thread per link). One class per input, not all of them in turn: building
+// a screen is most of a run's time. (The cutscene screen has no screen
+// file: its script has a target of its own.)
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +55,12 @@ class FuzzApplication : public TApplication {
 public:
     void LoadResourceManifests() override {}
     void AfterManifests() override {}
+    // The initial groups' atlases, but no groups: nothing loads here, and
+    // groups left in the load queue would reach the next input.
+    void GetInitialGroups(Engine::ResourceGroupLists& lists) override {
+        TApplication::GetInitialGroups(lists);
+        lists.groups.clear();
+    }
     void PlaySoundNamedSimple(const std::string&) override {}
 };
 
@@ -83,12 +94,12 @@ void Run(const std::shared_ptr<TMenuBase>& screen, TApplication& application,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSupport::FuzzScreenLocator locator;
     static const bool module = RegisterGameDescriptor() && SelectGameModule("Caradune");
-    if (!module) return 0;
-    Platform::SetLinkOpenerForTests("true");
+    if (!module || size == 0) return 0;
+    const FuzzSupport::FuzzScreenLocator::InputScope scope(locator);
+    Platform::SetLinkOpenerForTests("/nonexistent/link-opener");
     FuzzSupport::FuzzPakInterface pak;
-    pak.AddFile("screen.xml", std::string(reinterpret_cast<const char*>(data), size));
+    pak.AddFile("screen.xml", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
-    locator.NewInputManager();
     const std::shared_ptr<FuzzApplication> application = std::make_shared<FuzzApplication>();
     if (!application->InitFromDescriptor(application)) return 0;
     application->StartApplication();
@@ -114,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         &Make<TMenuExitDialog>,
         &Make<TMenuBuyDialog>,
     };
-    for (const Factory factory : factories) Run(factory(application), *application, zoom);
+    const Factory factory = factories[data[0] % (sizeof(factories) / sizeof(factories[0]))];
+    Run(factory(application), *application, zoom);
     application->StopApplication();
     return 0;
 }

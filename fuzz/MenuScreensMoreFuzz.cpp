@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSupport::FuzzScreenLocator locator;
     static const bool module = RegisterGameDescriptor() && SelectGameModule("Caradune");
     if (!module) return 0;
+    const FuzzSupport::FuzzScreenLocator::InputScope scope(locator);
     FuzzSupport::FuzzPakInterface pak;
     pak.AddFile("screen.xml", std::string(reinterpret_cast<const char*>(data), size));
 
