@@ -1,20 +1,23 @@
 // Frames a second of the real program at a peak of play: the game on the
 // sample data as a whole process, pinned to one core with every thread it
 // starts (the rasteriser's band threads included), presenting through its own
-// path (the offscreen video driver; --xvfb: a private X server's window).
+// path (the offscreen video driver, or an X server's window).
 // A stored profile has every level unlocked; the game is driven through the
 // test input channel into endless play of the last level, the busiest stage
-// the sample data has, and the patients are dragged from the reception seats
-// into the rooms until every room holds one and the seats are full again.
-// Then the presented frames (the FRAME events of the test probes) are counted
-// over 10 s of wall time. Two clocks:
+// the sample data has, and patients are dragged from the reception seats into
+// the rooms until every room holds one (the surgery takes its own). Then the
+// presented frames (the test probes' FRAME events) are counted, on two clocks:
 //   fixed: ENGINE_TEST_CLOCK_STEP=16, 16 ms of game time a frame; the
-//          present's pacing does not wait, so this is what the core can do;
-//   real:  the player's clock, paced by the present (about 60).
+//          present's pacing does not wait, so this is what the core can do.
+//          Counted: the wall time of 30 s of game time (1875 frames).
+//   real:  the player's clock, paced by the present (about 60). Counted:
+//          the frames of 10 s of wall time.
 // min / median / max over the rounds for each. Goal: at least 60 unpaced.
 //   bench_level_fps [--game=<program>] [--data=<folder>] [--rounds=<n>]
-//                   [--core=<n>] [--xvfb] [--fixed-only] [--verbose]
+//                   [--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]
 // --core: the core to pin to; by default the least busy one at the start.
+// --xvfb: on an X server of its own, unpinned, whose screen the game's full
+// screen window covers (1024x768 by default, the game's own size).
 // --verbose: the drive's input and the game's events as they come.
 #include <fcntl.h>
 #include <sched.h>
@@ -123,7 +126,8 @@ public:
     }
 
     // ":<n>"; empty when no server could be started.
-    std::string Start() {
+    std::string Start(const std::string& size) {
+        const std::string screen = size + "x24";
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return std::string();
         mPid = fork();
@@ -134,7 +138,7 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -228,6 +232,23 @@ public:
         mPid = -1;
     }
 
+    // User plus system time of the whole process, in seconds; < 0 on
+    // failure.
+    double CpuSeconds() const {
+        const std::string stat = ReadAll("/proc/" + std::to_string(mPid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) return -1;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        // After the name: state is field 3; utime and stime are 14 and 15.
+        unsigned long long utime = 0, stime = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+            if (index == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+
     std::string EventText() const {
         std::string events = ReadAll(Events());
         if (gVerbose) {
@@ -317,6 +338,10 @@ public:
         Send(At("up", to));
     }
 
+    // The share of a core the game used over the last count: below 1
+    // unpaced, a neighbour took part of the core.
+    double CoreShare() const { return mCoreShare; }
+
     // The number of the last frame event; -1 without one. Reads only the
     // end of the trace, which grows by a line a frame.
     long long LastFrameNow() const {
@@ -334,10 +359,12 @@ public:
     // on failure.
     double MeasureOverWallTime() {
         const long long before = LastFrameNow();
+        const double cpu = CpuSeconds();
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(kMeasured);
         const long long after = LastFrameNow();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        mCoreShare = (CpuSeconds() - cpu) / wall;
         if (before < 0 || after <= before || !Running()) return -1;
         return double(after - before) / wall;
     }
@@ -357,9 +384,12 @@ public:
             return Clock::time_point{};
         };
         const Clock::time_point start = reached(first);
+        const double cpu = CpuSeconds();
         const Clock::time_point end = start == Clock::time_point{} ? start : reached(first + frames);
         if (end == Clock::time_point{}) return -1;
-        return double(frames) / std::chrono::duration<double>(end - start).count();
+        const double wall = std::chrono::duration<double>(end - start).count();
+        mCoreShare = (CpuSeconds() - cpu) / wall;
+        return double(frames) / wall;
     }
 
 private:
@@ -369,6 +399,7 @@ private:
     fs::path mHome;
     pid_t mPid = -1;
     mutable size_t mPrinted = 0;
+    double mCoreShare = -1;
     size_t mSearchFrom = 0;
 };
 
@@ -472,31 +503,6 @@ int FillRooms(Game& game) {
     return filled;
 }
 
-struct Run {
-    double fps = -1;
-    int gameSeconds = 0;  // game time the count covered
-    int rooms = 0;
-    int seated = 0;
-};
-
-Run MeasureOnce(const fs::path& base, int core, bool fixedClock, const std::string& display) {
-    Run run;
-    const fs::path home = base / (fixedClock ? "fixed" : "real");
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    if (!StoreProfile(home)) return run;
-    Game game(home);
-    if (!game.Start(core, fixedClock, display) || !DriveToPlay(game)) return run;
-    run.rooms = FillRooms(game);
-    run.seated = game.StateInt("seated");
-    const int before = game.StateInt("time");
-    run.fps = fixedClock ? game.MeasureOverFrames(kCountedFrames) : game.MeasureOverWallTime();
-    run.gameSeconds = game.StateInt("time") - before;
-    // Still in play: a stage that ended during the count measured a summary.
-    if (LastStateValue(game.EventText(), "top") != "ID_CURAVEL_GAME") run.fps = -1;
-    return run;
-}
-
 // Busy and total jiffies of each core, from /proc/stat.
 std::vector<std::pair<long long, long long>> CoreTimes() {
     std::vector<std::pair<long long, long long>> times;
@@ -541,6 +547,46 @@ int IdlestCore() {
     return best < 0 ? 0 : best;
 }
 
+struct Run {
+    double fps = -1;
+    int gameSeconds = 0;  // game time the count covered
+    int rooms = 0;
+    int seated = 0;
+    double coreShare = -1;
+    int core = -1;
+};
+
+Run MeasureOnce(const fs::path& base, int core, bool fixedClock, const std::string& display) {
+    Run run;
+    run.core = core < 0 ? IdlestCore() : core;
+    const fs::path home = base / (fixedClock ? "fixed" : "real");
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    if (!StoreProfile(home)) return run;
+    Game game(home);
+    if (!game.Start(run.core, fixedClock, display) || !DriveToPlay(game)) return run;
+    run.rooms = FillRooms(game);
+    run.seated = game.StateInt("seated");
+    const int before = game.StateInt("time");
+    run.fps = fixedClock ? game.MeasureOverFrames(kCountedFrames) : game.MeasureOverWallTime();
+    run.gameSeconds = game.StateInt("time") - before;
+    run.coreShare = game.CoreShare();
+    if (run.fps < 0) {
+        std::fprintf(stderr, "bench/level_fps: no frames counted (the game %s)\n",
+                     game.Running() ? "stopped presenting" : "ended");
+        return run;
+    }
+    // Still in play: a stage that ended or paused during the count measured
+    // another screen.
+    const std::string top = LastStateValue(game.EventText(), "top");
+    if (top != "ID_CURAVEL_GAME") {
+        std::fprintf(stderr, "bench/level_fps: play was left during the count, for %s\n",
+                     top.c_str());
+        run.fps = -1;
+    }
+    return run;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
@@ -552,7 +598,7 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
     int rounds = 3;
     int core = -1;
-    bool xvfb = false;
+    std::string xvfb;  // the X server's screen size; empty: offscreen
     bool fixedOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--game=", 7) == 0)
@@ -564,7 +610,9 @@ int main(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--core=", 7) == 0)
             core = std::atoi(argv[i] + 7);
         else if (std::strcmp(argv[i], "--xvfb") == 0)
-            xvfb = true;
+            xvfb = "1024x768";
+        else if (std::strncmp(argv[i], "--xvfb=", 7) == 0)
+            xvfb = argv[i] + 7;
         else if (std::strcmp(argv[i], "--fixed-only") == 0)
             fixedOnly = true;
         else if (std::strcmp(argv[i], "--verbose") == 0)
@@ -572,7 +620,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: %s [--game=<program>] [--data=<folder>] [--rounds=<n>] "
-                         "[--core=<n>] [--xvfb] [--fixed-only] [--verbose]\n",
+                         "[--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]\n",
                          argv[0]);
             return 2;
         }
@@ -582,7 +630,6 @@ int main(int argc, char** argv) {
                     gGame.c_str());
         return 0;
     }
-    if (core < 0) core = IdlestCore();
     char folder[] = "/tmp/bench-level-fps-XXXXXX";
     if (!mkdtemp(folder)) {
         std::fprintf(stderr, "bench/level_fps: cannot make a private folder\n");
@@ -591,15 +638,16 @@ int main(int argc, char** argv) {
     const fs::path base = folder;
     XServer server;
     std::string display;
-    if (xvfb && (display = server.Start()).empty()) {
+    if (!xvfb.empty() && (display = server.Start(xvfb)).empty()) {
         std::fprintf(stderr, "bench/level_fps: no X server (Xvfb) could be started\n");
         return 1;
     }
-    const std::string video = display.empty() ? "offscreen video" : "Xvfb " + display;
-    std::printf("endless play of level %d (%d rooms, %d seats), the game pinned to core %d, %s;\n"
+    const std::string video =
+        display.empty() ? "offscreen video" : "Xvfb " + display + " at " + xvfb;
+    std::printf("endless play of level %d (%d rooms, %d seats), the game pinned to one core, %s;\n"
                 "counted: %lld frames (%lld ms of game time each) on the fixed clock, %lld s "
                 "on the real one\n",
-                kLastLevel + 1, kRoomCount, kSeatCount, core, video.c_str(), kCountedFrames,
+                kLastLevel + 1, kRoomCount, kSeatCount, video.c_str(), kCountedFrames,
                 static_cast<long long>(kClockStepMs), static_cast<long long>(kMeasured.count()));
     std::vector<double> fixed, real;
     int failed = 0;
@@ -614,10 +662,10 @@ int main(int argc, char** argv) {
                 break;
             }
             (fixedClock ? fixed : real).push_back(run.fps);
-            std::printf("round %d, %s clock: %.1f frames a second (%d rooms taken, %d seated, "
-                        "%d s of game time)\n",
-                        round + 1, fixedClock ? "fixed" : "real", run.fps, run.rooms, run.seated,
-                        run.gameSeconds);
+            std::printf("round %d, %s clock: %.1f frames a second (core %d, %.0f%% of it used; "
+                        "%d rooms taken, %d seated; %d s of game time)\n",
+                        round + 1, fixedClock ? "fixed" : "real", run.fps, run.core,
+                        100 * run.coreShare, run.rooms, run.seated, run.gameSeconds);
             std::fflush(stdout);
         }
     }
