@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,8 +131,12 @@ public:
         const std::string screen = size + "x24";
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return std::string();
+        const pid_t parent = getpid();
         mPid = fork();
         if (mPid == 0) {
+            // Ends with the benchmark, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
             close(pipeEnds[0]);
             const int null = open("/dev/null", O_RDWR);
             dup2(null, 0);
@@ -196,9 +201,13 @@ public:
         std::string program = gGame;
         char* argv[] = {program.data(), nullptr};
 
-        // Pinned before exec, so every thread the game starts inherits it.
+        // Pinned before exec, so every thread the game starts inherits it;
+        // killed when the benchmark ends, however that ends.
+        const pid_t parent = getpid();
         mPid = fork();
         if (mPid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
             cpu_set_t set;
             CPU_ZERO(&set);
             CPU_SET(core, &set);
