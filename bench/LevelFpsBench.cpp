@@ -321,12 +321,14 @@ public:
                 }))
                 return false;
             Send(At("click", p));
-            if (WaitUntil([&](const std::string& events) {
-                    const size_t at = events.find(event, mSearchFrom);
-                    if (at == std::string::npos) return false;
-                    mSearchFrom = at + event.size();
-                    return true;
-                }, std::chrono::seconds(3)))
+            if (WaitUntil(
+                    [&](const std::string& events) {
+                        const size_t at = events.find(event, mSearchFrom);
+                        if (at == std::string::npos) return false;
+                        mSearchFrom = at + event.size();
+                        return true;
+                    },
+                    std::chrono::seconds(3)))
                 return true;
         }
         return false;
@@ -394,7 +396,8 @@ public:
         };
         const Clock::time_point start = reached(first);
         const double cpu = CpuSeconds();
-        const Clock::time_point end = start == Clock::time_point{} ? start : reached(first + frames);
+        const Clock::time_point end =
+            start == Clock::time_point{} ? start : reached(first + frames);
         if (end == Clock::time_point{}) return -1;
         const double wall = std::chrono::duration<double>(end - start).count();
         mCoreShare = (CpuSeconds() - cpu) / wall;
@@ -452,8 +455,9 @@ bool SeatEmptiedSince(const std::string& events, size_t mark) {
 // Waits until the game clock has run `seconds` more.
 bool WaitGameSeconds(Game& game, int seconds) {
     const int until = game.StateInt("time") + seconds;
-    return game.WaitUntil(
-        [&](const std::string& events) { return std::atoi(LastStateValue(events, "time").c_str()) >= until; });
+    return game.WaitUntil([&](const std::string& events) {
+        return std::atoi(LastStateValue(events, "time").c_str()) >= until;
+    });
 }
 
 // From the start to endless play of the last level; false, with a message,
@@ -635,8 +639,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!fs::exists(gGame)) {
-        std::printf("bench/level_fps skipped: there is no game program at %s yet\n",
-                    gGame.c_str());
+        std::printf("bench/level_fps skipped: there is no game program at %s yet\n", gGame.c_str());
         return 0;
     }
     char folder[] = "/tmp/bench-level-fps-XXXXXX";
@@ -653,11 +656,12 @@ int main(int argc, char** argv) {
     }
     const std::string video =
         display.empty() ? "offscreen video" : "Xvfb " + display + " at " + xvfb;
-    std::printf("endless play of level %d (%d rooms, %d seats), the game pinned to one core, %s;\n"
-                "counted: %lld frames (%lld ms of game time each) on the fixed clock, %lld s "
-                "on the real one\n",
-                kLastLevel + 1, kRoomCount, kSeatCount, video.c_str(), kCountedFrames,
-                static_cast<long long>(kClockStepMs), static_cast<long long>(kMeasured.count()));
+    std::printf(
+        "endless play of level %d (%d rooms, %d seats), the game pinned to one core, %s;\n"
+        "counted: %lld frames (%lld ms of game time each) on the fixed clock, %lld s "
+        "on the real one\n",
+        kLastLevel + 1, kRoomCount, kSeatCount, video.c_str(), kCountedFrames,
+        static_cast<long long>(kClockStepMs), static_cast<long long>(kMeasured.count()));
     std::vector<double> fixed, real;
     int failed = 0;
     for (int round = 0; round < rounds && !failed; ++round) {
@@ -671,10 +675,11 @@ int main(int argc, char** argv) {
                 break;
             }
             (fixedClock ? fixed : real).push_back(run.fps);
-            std::printf("round %d, %s clock: %.1f frames a second (core %d, %.0f%% of it used; "
-                        "%d rooms taken, %d seated; %d s of game time)\n",
-                        round + 1, fixedClock ? "fixed" : "real", run.fps, run.core,
-                        100 * run.coreShare, run.rooms, run.seated, run.gameSeconds);
+            std::printf(
+                "round %d, %s clock: %.1f frames a second (core %d, %.0f%% of it used; "
+                "%d rooms taken, %d seated; %d s of game time)\n",
+                round + 1, fixedClock ? "fixed" : "real", run.fps, run.core, 100 * run.coreShare,
+                run.rooms, run.seated, run.gameSeconds);
             std::fflush(stdout);
         }
     }
