@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <mutex>
 
 #include "platform/win32/WinTime.h"
@@ -17,10 +18,14 @@ namespace {
 constexpr char kEventsVariable[] = "ENGINE_TEST_EVENTS";
 constexpr char kFirstFrameVariable[] = "ENGINE_TEST_EXIT_ON_FIRST_FRAME";
 constexpr char kClockStepVariable[] = "ENGINE_TEST_CLOCK_STEP";
+constexpr char kFrameEventsVariable[] = "ENGINE_TEST_FRAME_EVENTS";
 
 // 0: the real clock runs.
 std::atomic<uint32_t> gClockStep{0};
 std::atomic<uint32_t> gClockNow{0};
+
+// Frames presented so far, counted only while frame events are asked for.
+std::atomic<uint64_t> gFramesPresented{0};
 
 std::mutex gStateMutex;
 std::function<std::string()> gStateReader;
@@ -47,6 +52,14 @@ int FirstFrameExitCode() {
         return number >= 1 && number <= 255 ? number : 0;
     }();
     return code;
+}
+
+bool FrameEventsAsked() {
+    static const bool asked = [] {
+        const char* value = std::getenv(kFrameEventsVariable);
+        return value && *value && std::strcmp(value, "0") != 0;
+    }();
+    return asked;
 }
 
 }  // namespace
@@ -80,11 +93,12 @@ void SetTestStateReader(std::function<std::string()> reader) {
     gLastState.clear();
 }
 
-// After the frame: the clock steps, then the state is compared with the
-// last one reported.
+// After the frame: the clock steps, the frame is counted when asked, then
+// the state is compared with the last one reported.
 static void NoteFrameForProbes() {
     if (const uint32_t step = gClockStep.load()) gClockNow += step;
     if (EventTraceFile() < 0) return;
+    if (FrameEventsAsked()) TraceTestEvent("FRAME", std::to_string(++gFramesPresented));
     std::string state;
     {
         std::lock_guard<std::mutex> lock(gStateMutex);

@@ -14,6 +14,10 @@
 //                               a step of that many milliseconds (1 ... 1000)
 //                               after every presented frame, so game time
 //                               counts frames, not the machine's speed
+//   ENGINE_TEST_FRAME_EVENTS=1  with a trace, every presented frame is also
+//                               reported as "FRAME <n>", n counting from 1
+//                               (frame-rate benchmarks count them; off by
+//                               default, as it grows the trace every frame)
 // With a trace, the program's state (SetTestStateReader) is read after every
 // presented frame and reported as the event "STATE <state>" when it changed.
 #include <functional>

@@ -10,6 +10,7 @@
 //   --fail:           prints a message on stderr and exits 1 at once
 //   --frame:          tells the platform layer a frame was presented once the
 //                     window is open (as the presenters do)
+//   --frames=N:       the same for N frames in a row
 // Without input for 20 seconds it gives up with exit code 2.
 #include <chrono>
 #include <cstdio>
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
     if (!window) return 4;
     std::printf("e2e_child: window open\n");
     std::fflush(stdout);
-    if (argc > 1 && std::strcmp(argv[1], "--frame") == 0) Platform::NoteFramePresented();
+    int frames = 0;
+    if (argc > 1 && std::strcmp(argv[1], "--frame") == 0) frames = 1;
+    if (argc > 1 && std::strncmp(argv[1], "--frames=", 9) == 0) frames = std::atoi(argv[1] + 9);
+    for (int i = 0; i < frames; ++i) Platform::NoteFramePresented();
     Engine::ReportEvent("MENU", "id=CHILD;action=enter");
 
     while (gExitCode < 0) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/runner/ChildSession.h"
 
@@ -79,6 +80,30 @@ TEST(ChildSessionTest, FirstFrameProbeEndsTheProcessOnlyWhenAsked) {
         } else {
             EXPECT_TRUE(session.WaitForEvent("action=enter", kWait)) << session.Report();
         }
+    }
+}
+
+// The frame-rate benchmark's probe: each presented frame is traced with its
+// number, in order, and only when asked.
+TEST(ChildSessionTest, FrameEventsAreTracedPerPresentedFrameOnlyWhenAsked) {
+    const struct {
+        const char* value;  // null: the variable is not set
+        bool traced;
+    } cases[] = {{"1", true}, {"yes", true}, {"0", false}, {"", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        ChildSession session;
+        ChildOptions options = Child({"--frames=3"});
+        if (c.value) options.environment.push_back({"ENGINE_TEST_FRAME_EVENTS", c.value});
+        ASSERT_TRUE(session.Start(options));
+        ASSERT_TRUE(session.WaitForEvent("action=enter", kWait)) << session.Report();
+        std::vector<std::string> frames;
+        for (const std::string& line : session.Events())
+            if (line.rfind("FRAME", 0) == 0) frames.push_back(line);
+        const std::vector<std::string> expected =
+            c.traced ? std::vector<std::string>{"FRAME 1", "FRAME 2", "FRAME 3"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(expected, frames) << session.Report();
     }
 }
 

@@ -1,0 +1,701 @@
+// Frames a second of the real program at a peak of play: the game on the
+// sample data as a whole process, pinned to one core with every thread it
+// starts (the rasteriser's band threads included), presenting through its own
+// path (the offscreen video driver, or an X server's window).
+// A stored profile has every level unlocked; the game is driven through the
+// test input channel into endless play of the last level, the busiest stage
+// the sample data has, and patients are dragged from the reception seats into
+// the rooms until every room holds one (the surgery takes its own). Then the
+// presented frames (the test probes' FRAME events) are counted, on two clocks:
+//   fixed: ENGINE_TEST_CLOCK_STEP=16, 16 ms of game time a frame; the
+//          present's pacing does not wait, so this is what the core can do.
+//          Counted: the wall time of 30 s of game time (1875 frames).
+//   real:  the player's clock, paced by the present (about 60). Counted:
+//          the frames of 10 s of wall time.
+// min / median / max over the rounds for each. Goal: at least 60 unpaced.
+//   bench_level_fps [--game=<program>] [--data=<folder>] [--rounds=<n>]
+//                   [--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]
+// --core: the core to pin to; by default the least busy one at the start.
+// --xvfb: on an X server of its own, unpinned, whose screen the game's full
+// screen window covers (1024x768 by default, the game's own size).
+// --verbose: the drive's input and the game's events as they come.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/PlayerProfile.h"
+#include "foundation/ProfileArchive.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The count on the real clock: wall time.
+constexpr std::chrono::seconds kMeasured{10};
+constexpr std::chrono::seconds kLongestStep{60};
+// Game time a frame on the fixed clock: a 60 Hz display's refresh.
+constexpr int kClockStepMs = 16;
+// The count on the fixed clock: frames, 30 s of game time. Unpaced, the game
+// runs many times faster than real time, and the patients in the rooms lose
+// patience (and the stage its hearts) within two minutes of game time: the
+// count ends while they are all still there.
+constexpr long long kCountedFrames = 30 * 1000 / kClockStepMs;
+// How long the seats may take to fill up again after the rooms.
+constexpr int kSeatWaitSeconds = 10;
+// The last level; its endless play has every room and the upper floor.
+constexpr int kLastLevel = 4;
+constexpr int kLastStage = 9;
+constexpr int kEndlessStage = 10;
+
+// Game positions (1024 x 768) of the controls and places the drive uses.
+struct Point {
+    int x, y;
+};
+constexpr Point kIntroSkip{512, 560};
+constexpr Point kNewEndlessButton{512, 332};
+constexpr Point kPlayButton{880, 700};
+constexpr Point kBriefingClose{512, 598};
+constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}, {280, 580}};
+constexpr Point kRooms[] = {{330, 570}, {450, 570}, {570, 570}, {680, 280}, {800, 280}};
+constexpr int kSeatCount = int(sizeof(kSeats) / sizeof(kSeats[0]));
+constexpr int kRoomCount = int(sizeof(kRooms) / sizeof(kRooms[0]));
+
+std::string gGame = LEVEL_FPS_GAME;
+std::string gData = LEVEL_FPS_DATA;
+bool gVerbose = false;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The value of `key` in the last "STATE" line of `events`; empty without.
+std::string LastStateValue(const std::string& events, const std::string& key) {
+    size_t end = events.size();
+    while (end > 0) {
+        const size_t begin = events.rfind('\n', end - 1);
+        const size_t start = begin == std::string::npos ? 0 : begin + 1;
+        const std::string line = events.substr(start, end - start);
+        end = begin == std::string::npos ? 0 : begin;
+        if (line.rfind("STATE ", 0) != 0) continue;
+        const std::string fields = ";" + line.substr(6);
+        const size_t at = fields.find(";" + key + "=");
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + key.size() + 2;
+        return fields.substr(from, fields.find(';', from) - from);
+    }
+    return std::string();
+}
+
+// The number of the last "FRAME <n>" line; -1 without one.
+long long LastFrame(const std::string& events) {
+    const size_t at = events.rfind("\nFRAME ");
+    if (at == std::string::npos) return -1;
+    return std::strtoll(events.c_str() + at + 7, nullptr, 10);
+}
+
+// A private X server on a display number of its own; stopped (its own
+// process id) when dropped.
+class XServer {
+public:
+    ~XServer() {
+        if (mPid <= 0) return;
+        kill(mPid, SIGTERM);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+    }
+
+    // ":<n>"; empty when no server could be started.
+    std::string Start(const std::string& size) {
+        const std::string screen = size + "x24";
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return std::string();
+        const pid_t parent = getpid();
+        mPid = fork();
+        if (mPid == 0) {
+            // Ends with the benchmark, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            close(pipeEnds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(pipeEnds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string number;
+        char c = 0;
+        while (mPid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(pipeEnds[0]);
+        return number.empty() ? std::string() : ":" + number;
+    }
+
+private:
+    pid_t mPid = -1;
+};
+
+// The game as a child process with private user folders, the test channels
+// and frame events, pinned to one core; killed (by its own id) when dropped.
+class Game {
+public:
+    explicit Game(const fs::path& home) : mHome(home) {}
+    ~Game() { Stop(); }
+
+    bool Start(int core, bool fixedClock, const std::string& display) {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            bool ours = false;
+            for (const char* name :
+                 {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "DISPLAY=",
+                  "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ENGINE_TEST_"})
+                ours = ours || text.rfind(name, 0) == 0;
+            if (!ours) environment.push_back(text);
+        }
+        for (const char* sub : {"data", "runtime", "cache"}) fs::create_directories(mHome / sub);
+        std::ofstream(Input()).flush();
+        environment.push_back("XDG_DATA_HOME=" + (mHome / "data").string());
+        environment.push_back("XDG_RUNTIME_DIR=" + (mHome / "runtime").string());
+        environment.push_back("XDG_CACHE_HOME=" + (mHome / "cache").string());
+        environment.push_back("HOME=" + mHome.string());
+        if (display.empty()) {
+            environment.push_back("SDL_VIDEODRIVER=offscreen");
+        } else {
+            environment.push_back("SDL_VIDEODRIVER=x11");
+            environment.push_back("DISPLAY=" + display);
+        }
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+        environment.push_back("ENGINE_TEST_INPUT=" + Input().string());
+        environment.push_back("ENGINE_TEST_EVENTS=" + Events().string());
+        environment.push_back("ENGINE_TEST_FRAME_EVENTS=1");
+        if (fixedClock)
+            environment.push_back("ENGINE_TEST_CLOCK_STEP=" + std::to_string(kClockStepMs));
+        std::vector<char*> envp;
+        for (std::string& text : environment) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::string program = gGame;
+        char* argv[] = {program.data(), nullptr};
+
+        // Pinned before exec, so every thread the game starts inherits it;
+        // killed when the benchmark ends, however that ends.
+        const pid_t parent = getpid();
+        mPid = fork();
+        if (mPid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            const int null = open("/dev/null", O_RDWR);
+            if (sched_setaffinity(0, sizeof(set), &set) != 0 || null < 0 ||
+                chdir(gData.c_str()) != 0)
+                _exit(127);
+            dup2(null, 0);
+            dup2(null, 1);
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        return mPid > 0;
+    }
+
+    bool Running() {
+        if (mPid <= 0) return false;
+        int status = 0;
+        if (waitpid(mPid, &status, WNOHANG) == mPid) {
+            mPid = -1;
+            return false;
+        }
+        return true;
+    }
+
+    void Stop() {
+        if (mPid <= 0) return;
+        kill(mPid, SIGKILL);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mPid = -1;
+    }
+
+    // User plus system time of the whole process, in seconds; < 0 on
+    // failure.
+    double CpuSeconds() const {
+        const std::string stat = ReadAll("/proc/" + std::to_string(mPid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) return -1;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        // After the name: state is field 3; utime and stime are 14 and 15.
+        unsigned long long utime = 0, stime = 0;
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+            if (index == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    std::string EventText() const {
+        std::string events = ReadAll(Events());
+        if (gVerbose) {
+            // New lines but the frame counts, as they come.
+            for (size_t at = mPrinted; at < events.size();) {
+                const size_t end = events.find('\n', at);
+                if (end == std::string::npos) break;
+                if (events.compare(at, 6, "FRAME ") != 0)
+                    std::printf("  < %s\n", events.substr(at, end - at).c_str());
+                at = mPrinted = end + 1;
+            }
+        }
+        return events;
+    }
+
+    void Send(const std::string& line) {
+        if (gVerbose) std::printf("  > %s\n", line.c_str());
+        std::ofstream(Input(), std::ios::app) << line << "\n";
+    }
+
+    // Waits until `done` holds for the events; false on time-out or exit.
+    template <typename Condition>
+    bool WaitUntil(Condition done, std::chrono::milliseconds longest = kLongestStep) {
+        const auto until = Clock::now() + longest;
+        while (Clock::now() < until && Running()) {
+            if (done(EventText())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Waits for an event line containing `text` after the one the last
+    // wait found.
+    bool WaitForEvent(const std::string& text) {
+        return WaitUntil([&](const std::string& events) {
+            const size_t at = events.find(text, mSearchFrom);
+            if (at == std::string::npos) return false;
+            mSearchFrom = at + text.size();
+            return true;
+        });
+    }
+
+    // The input line for a game position, through the window mapping the
+    // program reports ("window=l,t,r,b" in its state lines).
+    std::string At(const char* verb, Point p) const {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        if (std::sscanf(LastStateValue(EventText(), "window").c_str(), "%lf,%lf,%lf,%lf", &left,
+                        &top, &right, &bottom) != 4)
+            return "# no window mapping yet";
+        const long x = std::lround(left + p.x * (right - left) / 1024.0);
+        const long y = std::lround(top + p.y * (bottom - top) / 768.0);
+        return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
+    }
+
+    // Clicks until the event is reported: a click that arrives while the
+    // screen is still being swapped may be lost.
+    bool ClickUntil(Point p, const std::string& event) {
+        for (int attempt = 0; attempt < 10 && Running(); ++attempt) {
+            if (!WaitUntil([](const std::string& events) {
+                    return !LastStateValue(events, "window").empty();
+                }))
+                return false;
+            Send(At("click", p));
+            if (WaitUntil(
+                    [&](const std::string& events) {
+                        const size_t at = events.find(event, mSearchFrom);
+                        if (at == std::string::npos) return false;
+                        mSearchFrom = at + event.size();
+                        return true;
+                    },
+                    std::chrono::seconds(3)))
+                return true;
+        }
+        return false;
+    }
+
+    int StateInt(const std::string& key) const {
+        const std::string value = LastStateValue(EventText(), key);
+        return value.empty() ? -1 : std::atoi(value.c_str());
+    }
+
+    // A drag from `from` to `to` as a person's: onto the patient first (a
+    // press takes only the highlighted one), down, across, up.
+    void Drag(Point from, Point to) {
+        Send(At("move", from));
+        Send(At("down", from));
+        Send(At("move", {(from.x + to.x) / 2, (from.y + to.y) / 2}));
+        Send(At("move", to));
+        Send(At("up", to));
+    }
+
+    // The share of a core the game used over the last count: below 1
+    // unpaced, a neighbour took part of the core.
+    double CoreShare() const { return mCoreShare; }
+
+    // The number of the last frame event; -1 without one. Reads only the
+    // end of the trace, which grows by a line a frame.
+    long long LastFrameNow() const {
+        std::ifstream in(Events(), std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        if (size <= 0) return -1;
+        const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
+        std::string tail(size_t(size - from), '\0');
+        in.seekg(from);
+        in.read(tail.data(), std::streamsize(tail.size()));
+        return LastFrame("\n" + tail);
+    }
+
+    // Frames presented a second, over kMeasured of wall time from now; < 0
+    // on failure.
+    double MeasureOverWallTime() {
+        const long long before = LastFrameNow();
+        const double cpu = CpuSeconds();
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(kMeasured);
+        const long long after = LastFrameNow();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        mCoreShare = (CpuSeconds() - cpu) / wall;
+        if (before < 0 || after <= before || !Running()) return -1;
+        return double(after - before) / wall;
+    }
+
+    // Frames presented a second, over the wall time the next `frames` frames
+    // take from the next one on; < 0 on failure. The trace is looked at every
+    // millisecond, which bounds the error of the span.
+    double MeasureOverFrames(long long frames) {
+        const long long first = LastFrameNow() + 1;
+        if (first <= 0) return -1;
+        const auto reached = [&](long long wanted) {
+            const Clock::time_point until = Clock::now() + kLongestStep;
+            while (Clock::now() < until && Running()) {
+                if (LastFrameNow() >= wanted) return Clock::now();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return Clock::time_point{};
+        };
+        const Clock::time_point start = reached(first);
+        const double cpu = CpuSeconds();
+        const Clock::time_point end =
+            start == Clock::time_point{} ? start : reached(first + frames);
+        if (end == Clock::time_point{}) return -1;
+        const double wall = std::chrono::duration<double>(end - start).count();
+        mCoreShare = (CpuSeconds() - cpu) / wall;
+        return double(frames) / wall;
+    }
+
+private:
+    fs::path Input() const { return mHome / "input"; }
+    fs::path Events() const { return mHome / "events"; }
+
+    fs::path mHome;
+    pid_t mPid = -1;
+    mutable size_t mPrinted = 0;
+    double mCoreShare = -1;
+    size_t mSearchFrom = 0;
+};
+
+// A profile that has reached the last stage of the last level, its
+// difficulty chosen.
+bool StoreProfile(const fs::path& home) {
+    Engine::PlayerProfile profile;
+    profile.SetName(L"Peak");
+    profile.SetBool("1.DifficultySelected", true);
+    profile.SetInt("1.Level", kLastLevel);
+    for (int level = 0; level <= kLastLevel; ++level)
+        profile.SetInt("1.Level" + std::to_string(level) + "Stage", kLastStage);
+    std::string bytes;
+    if (!Engine::ProfileArchive::Write(profile, bytes)) return false;
+    const fs::path folder = home / "data" / "Brisvane" / "Caradune";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Profile_01.xml", std::ios::binary) << bytes;
+    return true;
+}
+
+// Whether "seated" fell from one reported state to the next after `mark`
+// (an offset into the events).
+bool SeatEmptiedSince(const std::string& events, size_t mark) {
+    int last = -1;
+    for (size_t at = 0; at < events.size();) {
+        size_t end = events.find('\n', at);
+        if (end == std::string::npos) end = events.size();
+        if (events.compare(at, 6, "STATE ") == 0) {
+            const size_t key = events.find(";seated=", at);
+            if (key != std::string::npos && key < end) {
+                const int value = std::atoi(events.c_str() + key + 8);
+                if (at >= mark && last >= 0 && value < last) return true;
+                last = value;
+            }
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// Waits until the game clock has run `seconds` more.
+bool WaitGameSeconds(Game& game, int seconds) {
+    const int until = game.StateInt("time") + seconds;
+    return game.WaitUntil([&](const std::string& events) {
+        return std::atoi(LastStateValue(events, "time").c_str()) >= until;
+    });
+}
+
+// From the start to endless play of the last level; false, with a message,
+// when a step is not reached.
+bool DriveToPlay(Game& game) {
+    const auto fail = [](const char* what) {
+        std::fprintf(stderr, "bench/level_fps: the game did not reach %s\n", what);
+        return false;
+    };
+    if (!game.WaitForEvent("STATE top=ID_INTRO;")) return fail("the intro");
+    if (!game.ClickUntil(kIntroSkip, "MENU id=ID_INTRO;action=leave")) return fail("the menu");
+    // The main menu loads its groups after it enters; clicks wait for that.
+    if (!game.WaitForEvent("MENU id=ID_LOADING;action=leave")) return fail("the loaded menu");
+    if (!game.ClickUntil(kNewEndlessButton, "MENU id=ID_SELECT_LEVEL;action=enter"))
+        return fail("the level selection");
+    // The last level is selected as the highest unlocked.
+    const std::string briefing = "top=ID_BREIFING;session=1;level=" + std::to_string(kLastLevel) +
+                                 ";stage=" + std::to_string(kEndlessStage);
+    if (!game.ClickUntil(kPlayButton, briefing)) return fail("the briefing of endless play");
+    if (!game.ClickUntil(kBriefingClose, "top=ID_CURAVEL_GAME;session=2")) return fail("play");
+    return true;
+}
+
+// Patients dragged from the seats into the rooms, the rooms taken in turn,
+// until as many drags as there are rooms emptied a seat (a drop on a taken
+// room leaves the patient seated, and the next room is tried); then the
+// seats fill up again. Returns the drags that emptied a seat.
+int FillRooms(Game& game) {
+    int filled = 0;
+    int room = 0;
+    for (int attempt = 0; filled < kRoomCount && attempt < 8 * kRoomCount && game.Running();
+         ++attempt) {
+        if (!game.WaitUntil([](const std::string& events) {
+                return std::atoi(LastStateValue(events, "seated").c_str()) >= 1;
+            }))
+            break;
+        // A second of play for the walk to a seat.
+        WaitGameSeconds(game, 1);
+        for (const Point seat : kSeats) {
+            const size_t mark = game.EventText().size();
+            game.Drag(seat, kRooms[room]);
+            WaitGameSeconds(game, 1);
+            if (SeatEmptiedSince(game.EventText(), mark)) {
+                ++filled;
+                break;
+            }
+        }
+        room = (room + 1) % kRoomCount;
+    }
+    // At most a few seconds of play: the first patients' patience runs.
+    const int until = game.StateInt("time") + kSeatWaitSeconds;
+    game.WaitUntil([&](const std::string& events) {
+        return std::atoi(LastStateValue(events, "seated").c_str()) >= kSeatCount ||
+               std::atoi(LastStateValue(events, "time").c_str()) >= until;
+    });
+    return filled;
+}
+
+// Busy and total jiffies of each core, from /proc/stat.
+std::vector<std::pair<long long, long long>> CoreTimes() {
+    std::vector<std::pair<long long, long long>> times;
+    std::istringstream lines(ReadAll("/proc/stat"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        int number = -1;
+        if (std::sscanf(line.c_str(), "cpu%d", &number) != 1) continue;
+        std::istringstream fields(line.substr(line.find(' ')));
+        long long value = 0, busy = 0, total = 0;
+        for (int field = 0; fields >> value; ++field) {
+            total += value;
+            if (field != 3 && field != 4) busy += value;  // all but idle and iowait
+        }
+        if (number >= int(times.size())) times.resize(size_t(number) + 1);
+        times[size_t(number)] = {busy, total};
+    }
+    return times;
+}
+
+// The core this process may use that was least busy over half a second: on
+// a shared machine the count is then the game's, not a neighbour's.
+int IdlestCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    const auto before = CoreTimes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto after = CoreTimes();
+    int best = -1;
+    double bestShare = 2;
+    for (size_t core = 0; core < before.size() && core < after.size(); ++core) {
+        if (!CPU_ISSET(core, &allowed)) continue;
+        const long long total = after[core].second - before[core].second;
+        const double share =
+            total > 0 ? double(after[core].first - before[core].first) / double(total) : 1;
+        if (share < bestShare) {
+            bestShare = share;
+            best = int(core);
+        }
+    }
+    return best < 0 ? 0 : best;
+}
+
+struct Run {
+    double fps = -1;
+    int gameSeconds = 0;  // game time the count covered
+    int rooms = 0;
+    int seated = 0;
+    double coreShare = -1;
+    int core = -1;
+};
+
+Run MeasureOnce(const fs::path& base, int core, bool fixedClock, const std::string& display) {
+    Run run;
+    run.core = core < 0 ? IdlestCore() : core;
+    const fs::path home = base / (fixedClock ? "fixed" : "real");
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    if (!StoreProfile(home)) return run;
+    Game game(home);
+    if (!game.Start(run.core, fixedClock, display) || !DriveToPlay(game)) return run;
+    run.rooms = FillRooms(game);
+    run.seated = game.StateInt("seated");
+    const int before = game.StateInt("time");
+    run.fps = fixedClock ? game.MeasureOverFrames(kCountedFrames) : game.MeasureOverWallTime();
+    run.gameSeconds = game.StateInt("time") - before;
+    run.coreShare = game.CoreShare();
+    if (run.fps < 0) {
+        std::fprintf(stderr, "bench/level_fps: no frames counted (the game %s)\n",
+                     game.Running() ? "stopped presenting" : "ended");
+        return run;
+    }
+    // Still in play: a stage that ended or paused during the count measured
+    // another screen.
+    const std::string top = LastStateValue(game.EventText(), "top");
+    if (top != "ID_CURAVEL_GAME") {
+        std::fprintf(stderr, "bench/level_fps: play was left during the count, for %s\n",
+                     top.c_str());
+        run.fps = -1;
+    }
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 3;
+    int core = -1;
+    std::string xvfb;  // the X server's screen size; empty: offscreen
+    bool fixedOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--game=", 7) == 0)
+            gGame = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--data=", 7) == 0)
+            gData = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--core=", 7) == 0)
+            core = std::atoi(argv[i] + 7);
+        else if (std::strcmp(argv[i], "--xvfb") == 0)
+            xvfb = "1024x768";
+        else if (std::strncmp(argv[i], "--xvfb=", 7) == 0)
+            xvfb = argv[i] + 7;
+        else if (std::strcmp(argv[i], "--fixed-only") == 0)
+            fixedOnly = true;
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            gVerbose = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--game=<program>] [--data=<folder>] [--rounds=<n>] "
+                         "[--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (!fs::exists(gGame)) {
+        std::printf("bench/level_fps skipped: there is no game program at %s yet\n", gGame.c_str());
+        return 0;
+    }
+    char folder[] = "/tmp/bench-level-fps-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "bench/level_fps: cannot make a private folder\n");
+        return 1;
+    }
+    const fs::path base = folder;
+    XServer server;
+    std::string display;
+    if (!xvfb.empty() && (display = server.Start(xvfb)).empty()) {
+        std::fprintf(stderr, "bench/level_fps: no X server (Xvfb) could be started\n");
+        return 1;
+    }
+    const std::string video =
+        display.empty() ? "offscreen video" : "Xvfb " + display + " at " + xvfb;
+    std::printf(
+        "endless play of level %d (%d rooms, %d seats), the game pinned to one core, %s;\n"
+        "counted: %lld frames (%lld ms of game time each) on the fixed clock, %lld s "
+        "on the real one\n",
+        kLastLevel + 1, kRoomCount, kSeatCount, video.c_str(), kCountedFrames,
+        static_cast<long long>(kClockStepMs), static_cast<long long>(kMeasured.count()));
+    std::vector<double> fixed, real;
+    int failed = 0;
+    for (int round = 0; round < rounds && !failed; ++round) {
+        for (const bool fixedClock : {true, false}) {
+            if (!fixedClock && fixedOnly) continue;
+            const Run run = MeasureOnce(base, core, fixedClock, display);
+            if (run.fps < 0) {
+                std::fprintf(stderr, "bench/level_fps: the %s clock run failed\n",
+                             fixedClock ? "fixed" : "real");
+                failed = 1;
+                break;
+            }
+            (fixedClock ? fixed : real).push_back(run.fps);
+            std::printf(
+                "round %d, %s clock: %.1f frames a second (core %d, %.0f%% of it used; "
+                "%d rooms taken, %d seated; %d s of game time)\n",
+                round + 1, fixedClock ? "fixed" : "real", run.fps, run.core, 100 * run.coreShare,
+                run.rooms, run.seated, run.gameSeconds);
+            std::fflush(stdout);
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+    if (failed) return 1;
+    const auto report = [](const char* name, const std::vector<double>& values) {
+        if (values.empty()) return;
+        const auto [least, most] = std::minmax_element(values.begin(), values.end());
+        std::printf("%s, frames a second min / median / max: %.1f / %.1f / %.1f\n", name, *least,
+                    Median(values), *most);
+    };
+    report("fixed clock (unpaced)", fixed);
+    report("real clock (paced)", real);
+    if (!fixed.empty())
+        std::printf("goal: at least 60 frames a second unpaced: %s\n",
+                    Median(fixed) >= 60 ? "met" : "missed");
+    return 0;
+}
