@@ -48,9 +48,9 @@ bool Clip::InActiveGroup() const {
 void Clip::Draw(Graphics& graphics, const Transform2D& view) {
     if (mVisible == 0 || !InActiveGroup()) return;
 
-    // The world matrix is the content's alone: a clip without content (a
-    // group) does not work it out.
-    const bool hasContent = mContent != nullptr;
+    // The world matrix is for the content alone: a clip without content (a
+    // group) does not work it out, unless its render modifier may give it one.
+    const bool needsWorld = mContent != nullptr || mRenderModifier != nullptr;
     Transform2D world;
     if (const std::shared_ptr<TTransModifer> modifier = mTransModifier) {
         // The modifier acts in the clip's own coordinates. The content and
@@ -61,12 +61,12 @@ void Clip::Draw(Graphics& graphics, const Transform2D& view) {
         Transform2D modified;
         modifier->GetMatrix().Concatenate(local, modified);
         SetLocalMatrix(modified);
-        if (hasContent) world = GetWorldMatrix();
+        if (needsWorld) world = GetWorldMatrix();
         StoreLocalMatrix(local);
-    } else if (hasContent) {
+    } else if (needsWorld) {
         world = GetWorldMatrix();
     }
-    if (hasContent) world.Concatenate(view, world);
+    if (needsWorld) world.Concatenate(view, world);
 
     std::shared_ptr<GuiGraphics> recording;
     Graphics* target = &graphics;
@@ -77,11 +77,7 @@ void Clip::Draw(Graphics& graphics, const Transform2D& view) {
 
     const std::shared_ptr<TRenderModifer> renderModifier = mRenderModifier;
     if (renderModifier) renderModifier->BeforeDraw(*this, *target);
-    if (const std::shared_ptr<TClipContent> content = mContent) {
-        // Content given by the render modifier: its matrix as of now.
-        if (!hasContent) GetWorldMatrix().Concatenate(view, world);
-        content->Draw(*target, world);
-    }
+    if (const std::shared_ptr<TClipContent> content = mContent) content->Draw(*target, world);
     for (size_t i = 0; i < mChildren.size(); ++i) {
         const ClipPtr child = mChildren[i];
         child->Draw(*target, view);
