@@ -4,6 +4,13 @@
 // The Clinic is then opened a second time over what the first visit
 // stored. Scenes are served by the confined pak interface, the profile by a
 // private user folder; the null renderer draws.
+//
+// The services, the application and the player are made once per process:
+// making and deleting a profile file per input cost more than the Clinic.
+// Each input starts from the player's values as they were made, and ends
+// by putting them back, so that an input sees nothing of the ones before
+// and leaves as many allocations as it found. A player the input managed
+// to lose is made again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +19,7 @@
 #include "app/WidgetManager.h"
 #include "foundation/CurrentProfile.h"
 #include "foundation/IProfileServices.h"
+#include "foundation/PlayerProfile.h"
 #include "foundation/Paths.h"
 #include "foundation/ProfileManager.h"
 #include "foundation/Strings.h"
@@ -99,38 +107,75 @@ void Visit(const std::shared_ptr<FuzzApplication>& application, Engine::WidgetMa
     widgets.DetachChild(clinic.get());
 }
 
-}  // namespace
+const wchar_t kPlayer[] = L"Fuzz";
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The process's application and its player, with the player's values as made.
+struct Session {
+    std::shared_ptr<FuzzApplication> application;
+    Engine::PlayerProfile fresh;
+};
+
+// The player is current for both the game's list and the framework.
+bool HasPlayer(const FuzzApplication& application) {
+    const auto player = application.profiles ? application.profiles->GetCurrentProfile() : nullptr;
+    const auto stored = Engine::GetCurrentProfile();
+    return player && player->GetName() == kPlayer && stored && stored->GetName() == kPlayer;
+}
+
+// A fresh player with hearts and every tutorial asked and not skipped; what
+// is left of an earlier one is deleted first.
+void MakePlayer(Session& session) {
+    auto& application = session.application;
+    if (application->profiles) {
+        if (application->profiles->GetCurrentProfile()) application->profiles->DeleteCurrentProfile();
+        application->profiles->Shutdown();
+    }
+    application->profiles = TProfileManager::Create(application, &TCuravelProfile::Create);
+    const auto profile =
+        std::dynamic_pointer_cast<TGameProfile>(application->profiles->CreateProfile(kPlayer));
+    if (profile) {
+        profile->SetSpecialPointCount(200);
+        profile->SetAllTutorialsFlags(false, true);
+    }
+    if (const auto stored = Engine::GetCurrentProfile()) session.fresh = *stored;
+}
+
+Session& ProcessSession() {
     static FuzzSupport::FuzzScreenLocator locator;
     static Services services;
-    static const bool ready = [] {
+    static Session session = [] {
         Engine::SetCurrentRenderer(std::make_shared<Engine::NullRenderer>());
         Engine::SetUserDataFolder(
             Engine::WidenString(FuzzSupport::FuzzTempFolder("fuzz-clinic-scene-").string()) + L"/");
         services.store = std::make_shared<Engine::ProfileManager>(1);
         services.store->LoadGlobalProfile();
         Engine::SetProfileServices(&services);
-        return true;
+        Session made;
+        made.application = std::make_shared<FuzzApplication>();
+        return made;
     }();
-    (void)ready;
+    return session;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Session& session = ProcessSession();
+    FuzzApplication& application = *session.application;
+    if (!HasPlayer(application)) MakePlayer(session);
+    application.game.reset();
+    application.gameScreenId = FuzzApplication().gameScreenId;
+
     FuzzSupport::FuzzPakInterface pak;
     pak.AddFile("properties/level/Clinic.xml",
                 std::string(reinterpret_cast<const char*>(data), size));
     pak.AddFile("properties/menu/MenuBuyDialog.xml", kDialogScene);
-
-    auto application = std::make_shared<FuzzApplication>();
-    application->profiles = TProfileManager::Create(application, &TCuravelProfile::Create);
-    const auto profile =
-        std::dynamic_pointer_cast<TGameProfile>(application->profiles->CreateProfile(L"Fuzz"));
-    if (profile) {
-        profile->SetSpecialPointCount(200);
-        profile->SetAllTutorialsFlags(false, true);
+    {
+        const auto widgets = std::make_shared<Engine::WidgetManager>(nullptr);
+        Visit(session.application, *widgets);
+        Visit(session.application, *widgets);
     }
-    const auto widgets = std::make_shared<Engine::WidgetManager>(nullptr);
-    Visit(application, *widgets);
-    Visit(application, *widgets);
-    if (application->profiles->GetCurrentProfile()) application->profiles->DeleteCurrentProfile();
-    application->profiles->Shutdown();
+    // The next input starts from the fresh values.
+    if (HasPlayer(application)) *Engine::GetCurrentProfile() = session.fresh;
     return 0;
 }

@@ -48,6 +48,9 @@ bool Clip::InActiveGroup() const {
 void Clip::Draw(Graphics& graphics, const Transform2D& view) {
     if (mVisible == 0 || !InActiveGroup()) return;
 
+    // The world matrix is for the content alone: a clip without content (a
+    // group) does not work it out, unless its render modifier may give it one.
+    const bool needsWorld = mContent != nullptr || mRenderModifier != nullptr;
     Transform2D world;
     if (const std::shared_ptr<TTransModifer> modifier = mTransModifier) {
         // The modifier acts in the clip's own coordinates. The content and
@@ -58,12 +61,12 @@ void Clip::Draw(Graphics& graphics, const Transform2D& view) {
         Transform2D modified;
         modifier->GetMatrix().Concatenate(local, modified);
         SetLocalMatrix(modified);
-        world = GetWorldMatrix();
+        if (needsWorld) world = GetWorldMatrix();
         StoreLocalMatrix(local);
-    } else {
+    } else if (needsWorld) {
         world = GetWorldMatrix();
     }
-    world.Concatenate(view, world);
+    if (needsWorld) world.Concatenate(view, world);
 
     std::shared_ptr<GuiGraphics> recording;
     Graphics* target = &graphics;

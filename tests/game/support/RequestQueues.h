@@ -4,10 +4,12 @@
 // request (passing over a request its patient holds parked), then prunes
 // the closed ones. Works on any request type with GetState (1 active),
 // IsClosed and Update(dt). Main thread only.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace GameTest {
 
@@ -39,21 +41,34 @@ public:
     // next one.
     template <class Factor, class IsParked>
     void Update(float dt, const Factor& factor, const IsParked& isParked) {
-        const Map walk = mQueues;
-        for (const auto& entry : walk) {
-            for (const Pointer& request : entry.second) {
+        // The pass walks a snapshot, as one list with each queue's end: a
+        // copy of every queue would cost allocations per queue and frame.
+        size_t count = 0;
+        for (const auto& entry : mQueues) count += entry.second.size();
+        std::vector<Pointer> walk;
+        std::vector<size_t> ends;
+        walk.reserve(count);
+        ends.reserve(mQueues.size());
+        for (const auto& entry : mQueues) {
+            walk.insert(walk.end(), entry.second.begin(), entry.second.end());
+            ends.push_back(walk.size());
+        }
+        size_t begin = 0;
+        for (const size_t end : ends) {
+            for (size_t at = begin; at < end; ++at) {
+                const Pointer& request = walk[at];
                 if (isParked(request)) continue;
                 const float step = request->GetState() == 1 ? dt * factor(request) : dt;
                 request->Update(step);
                 if (request->GetState() == 1) break;
             }
+            begin = end;
         }
         for (auto& entry : mQueues) {
             Queue& queue = entry.second;
-            Queue open;
-            for (const Pointer& request : queue)
-                if (!request->IsClosed()) open.push_back(request);
-            queue.swap(open);
+            queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                       [](const Pointer& request) { return request->IsClosed(); }),
+                        queue.end());
         }
     }
 
