@@ -4,6 +4,7 @@
 
 #include "app/System.h"
 #include "foundation/ParameterStrings.h"
+#include "foundation/SaturatingCast.h"
 #include "game/menus/MenuContext.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TMenuControl.h"
@@ -127,8 +128,9 @@ void TMenuCutscene::ShowSlide(int index) {
             const std::shared_ptr<Engine::Clip> left = GetSlide(mCurrentSlide);
             if (const auto animation = FindFirstAnimation(left)) {
                 animation->AddNamedFrameHandler("finish", nullptr);
-                StepClipTree(left, animation->GetNamedFrameNumberAt("finish", 0) -
-                                       animation->GetCurrentFrame());
+                StepClipTree(left, Engine::SaturatingSubtract(
+                                       animation->GetNamedFrameNumberAt("finish", 0),
+                                       animation->GetCurrentFrame()));
                 animation->Stop();
             }
         }
@@ -190,11 +192,13 @@ bool TMenuCutscene::WindTo(const std::string& frameName, bool stepOwner) {
     if (first == -1 || index == -1 || to == -1 || to <= from) return false;
     const std::shared_ptr<Engine::Clip> owner = animation->GetOwnerClip();
     if (!owner) return true;
+    // Frame numbers come from the scene file: the distance stops at the limit.
+    const int32_t frames = Engine::SaturatingSubtract(to, from);
     if (stepOwner) {
-        StepClipTree(owner, to - from);
+        StepClipTree(owner, frames);
     } else {
         for (int32_t i = 0; i < owner->GetChildCount(); ++i)
-            StepClipTree(owner->GetChildAt(i), to - from);
+            StepClipTree(owner->GetChildAt(i), frames);
     }
     return true;
 }
