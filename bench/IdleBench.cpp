@@ -29,10 +29,9 @@
 #include <thread>
 #include <vector>
 
+#include "BenchChild.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,79 +49,34 @@ std::string gGame = IDLE_GAME;
 std::string gData = IDLE_DATA;
 std::string gPeer = IDLE_PEER;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // A child process with private user folders, the headless drivers and the
 // test channels; killed (by its own id) when dropped.
 class Child {
 public:
     explicit Child(const fs::path& home) : mHome(home) {}
-    ~Child() { Stop(); }
 
     bool Start(const std::string& program, const std::vector<std::string>& arguments) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            bool ours = false;
-            for (const char* name :
-                 {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=",
-                  "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ENGINE_TEST_"})
-                ours = ours || text.rfind(name, 0) == 0;
-            if (!ours) environment.push_back(text);
-        }
-        for (const char* sub : {"data", "runtime", "cache"}) fs::create_directories(mHome / sub);
-        std::ofstream(Input()).flush();
-        environment.push_back("XDG_DATA_HOME=" + (mHome / "data").string());
-        environment.push_back("XDG_RUNTIME_DIR=" + (mHome / "runtime").string());
-        environment.push_back("XDG_CACHE_HOME=" + (mHome / "cache").string());
-        environment.push_back("HOME=" + mHome.string());
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
-        environment.push_back("SDL_AUDIODRIVER=dummy");
-        environment.push_back("ENGINE_TEST_INPUT=" + Input().string());
-        environment.push_back("ENGINE_TEST_EVENTS=" + Events().string());
-        std::vector<char*> envp;
-        for (std::string& text : environment) envp.push_back(text.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> environment =
+            BenchChild::Environment(mHome, Input(), Events(), std::string());
+        std::vector<char*> envp = BenchChild::Pointers(environment);
         std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = BenchChild::Pointers(words);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addchdir_np(&actions, gData.c_str());
+        pid_t pid = -1;
         const int started =
-            posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        if (started != 0) mPid = -1;
+        if (started == 0) mProcess.Adopt(pid);
         return started == 0;
     }
 
-    bool Running() {
-        if (mPid <= 0) return false;
-        int status = 0;
-        if (waitpid(mPid, &status, WNOHANG) == mPid) {
-            mPid = -1;
-            return false;
-        }
-        return true;
-    }
-
-    void Stop() {
-        if (mPid <= 0) return;
-        kill(mPid, SIGKILL);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = -1;
-    }
+    bool Running() { return mProcess.Running(); }
 
     void Send(const std::string& line) {
         std::ofstream(Input(), std::ios::app) << line << "\n";
@@ -132,7 +86,7 @@ public:
     bool WaitForEvent(const std::string& text) {
         const auto until = Clock::now() + kLongestStep;
         while (Clock::now() < until && Running()) {
-            if (ReadAll(Events()).find(text) != std::string::npos) return true;
+            if (BenchChild::ReadAll(Events()).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -143,7 +97,7 @@ public:
     bool ClickAt(int x, int y) {
         const auto until = Clock::now() + kLongestStep;
         while (Clock::now() < until && Running()) {
-            const std::string events = ReadAll(Events());
+            const std::string events = BenchChild::ReadAll(Events());
             const size_t at = events.rfind("window=");
             double left = 0, top = 0, right = 0, bottom = 0;
             if (at != std::string::npos &&
@@ -166,35 +120,19 @@ public:
             if (!ClickAt(x, y)) return false;
             const auto until = Clock::now() + std::chrono::seconds(3);
             while (Clock::now() < until && Running()) {
-                if (ReadAll(Events()).find(event) != std::string::npos) return true;
+                if (BenchChild::ReadAll(Events()).find(event) != std::string::npos) return true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
         return false;
     }
 
-    // User plus system time of the whole process, in seconds; < 0 on failure.
-    double CpuSeconds() const {
-        const std::string stat = ReadAll("/proc/" + std::to_string(mPid) + "/stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos) return -1;
-        std::istringstream fields(stat.substr(close + 2));
-        std::string field;
-        // After the name: state is field 3; utime and stime are 14 and 15.
-        unsigned long long utime = 0, stime = 0;
-        for (int index = 3; index <= 15 && fields >> field; ++index) {
-            if (index == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
-            if (index == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
-        }
-        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-    }
-
     // The share of one core used over kMeasured from now; < 0 on failure.
     double MeasureShare() {
-        const double before = CpuSeconds();
+        const double before = mProcess.CpuSeconds();
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(kMeasured);
-        const double after = CpuSeconds();
+        const double after = mProcess.CpuSeconds();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         if (before < 0 || after < 0 || !Running()) return -1;
         return (after - before) / wall;
@@ -205,20 +143,12 @@ private:
     fs::path Events() const { return mHome / "events"; }
 
     fs::path mHome;
-    pid_t mPid = -1;
+    BenchChild::Process mProcess;
 };
-
-fs::path FreshHome(const fs::path& base, const std::string& name) {
-    const fs::path home = base / name;
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    fs::create_directories(home);
-    return home;
-}
 
 // The game in its main menu; the share of a core, < 0 on failure.
 double GameShare(const fs::path& base) {
-    const fs::path home = FreshHome(base, "game");
+    const fs::path home = BenchChild::FreshHome(base, "game");
     Engine::PlayerProfile profile;
     profile.SetName(L"Idle");
     std::string bytes;
@@ -251,7 +181,7 @@ double GameShare(const fs::path& base) {
 }
 
 double PeerShare(const fs::path& base) {
-    Child peer(FreshHome(base, "peer"));
+    Child peer(BenchChild::FreshHome(base, "peer"));
     if (!peer.Start(gPeer, {"--paced"})) return -1;
     std::this_thread::sleep_for(kSettle);
     return peer.MeasureShare();

@@ -39,10 +39,9 @@
 #include <thread>
 #include <vector>
 
+#include "BenchChild.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
-
-extern char** environ;
 
 namespace {
 
@@ -82,13 +81,6 @@ constexpr int kRoomCount = int(sizeof(kRooms) / sizeof(kRooms[0]));
 std::string gGame = LEVEL_FPS_GAME;
 std::string gData = LEVEL_FPS_DATA;
 bool gVerbose = false;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // The value of `key` in the last "STATE" line of `events`; empty without.
 std::string LastStateValue(const std::string& events, const std::string& key) {
@@ -164,48 +156,21 @@ private:
 class Game {
 public:
     explicit Game(const fs::path& home) : mHome(home) {}
-    ~Game() { Stop(); }
 
     bool Start(int core, bool fixedClock, const std::string& display) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            bool ours = false;
-            for (const char* name :
-                 {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "DISPLAY=",
-                  "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ENGINE_TEST_"})
-                ours = ours || text.rfind(name, 0) == 0;
-            if (!ours) environment.push_back(text);
-        }
-        for (const char* sub : {"data", "runtime", "cache"}) fs::create_directories(mHome / sub);
-        std::ofstream(Input()).flush();
-        environment.push_back("XDG_DATA_HOME=" + (mHome / "data").string());
-        environment.push_back("XDG_RUNTIME_DIR=" + (mHome / "runtime").string());
-        environment.push_back("XDG_CACHE_HOME=" + (mHome / "cache").string());
-        environment.push_back("HOME=" + mHome.string());
-        if (display.empty()) {
-            environment.push_back("SDL_VIDEODRIVER=offscreen");
-        } else {
-            environment.push_back("SDL_VIDEODRIVER=x11");
-            environment.push_back("DISPLAY=" + display);
-        }
-        environment.push_back("SDL_AUDIODRIVER=dummy");
-        environment.push_back("ENGINE_TEST_INPUT=" + Input().string());
-        environment.push_back("ENGINE_TEST_EVENTS=" + Events().string());
-        environment.push_back("ENGINE_TEST_FRAME_EVENTS=1");
+        std::vector<std::string> environment = BenchChild::Environment(
+            mHome, Input(), Events(), display, {"ENGINE_TEST_FRAME_EVENTS=1"});
         if (fixedClock)
             environment.push_back("ENGINE_TEST_CLOCK_STEP=" + std::to_string(kClockStepMs));
-        std::vector<char*> envp;
-        for (std::string& text : environment) envp.push_back(text.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = BenchChild::Pointers(environment);
         std::string program = gGame;
         char* argv[] = {program.data(), nullptr};
 
         // Pinned before exec, so every thread the game starts inherits it;
         // killed when the benchmark ends, however that ends.
         const pid_t parent = getpid();
-        mPid = fork();
-        if (mPid == 0) {
+        const pid_t pid = fork();
+        if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(127);
             cpu_set_t set;
@@ -220,46 +185,16 @@ public:
             execve(program.c_str(), argv, envp.data());
             _exit(127);
         }
-        return mPid > 0;
+        if (pid > 0) mProcess.Adopt(pid);
+        return pid > 0;
     }
 
-    bool Running() {
-        if (mPid <= 0) return false;
-        int status = 0;
-        if (waitpid(mPid, &status, WNOHANG) == mPid) {
-            mPid = -1;
-            return false;
-        }
-        return true;
-    }
-
-    void Stop() {
-        if (mPid <= 0) return;
-        kill(mPid, SIGKILL);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = -1;
-    }
-
-    // User plus system time of the whole process, in seconds; < 0 on
-    // failure.
-    double CpuSeconds() const {
-        const std::string stat = ReadAll("/proc/" + std::to_string(mPid) + "/stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos) return -1;
-        std::istringstream fields(stat.substr(close + 2));
-        std::string field;
-        // After the name: state is field 3; utime and stime are 14 and 15.
-        unsigned long long utime = 0, stime = 0;
-        for (int index = 3; index <= 15 && fields >> field; ++index) {
-            if (index == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
-            if (index == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
-        }
-        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-    }
+    bool Running() { return mProcess.Running(); }
+    void Stop() { mProcess.Stop(); }
+    double CpuSeconds() const { return mProcess.CpuSeconds(); }
 
     std::string EventText() const {
-        std::string events = ReadAll(Events());
+        std::string events = BenchChild::ReadAll(Events());
         if (gVerbose) {
             // New lines but the frame counts, as they come.
             for (size_t at = mPrinted; at < events.size();) {
@@ -409,7 +344,7 @@ private:
     fs::path Events() const { return mHome / "events"; }
 
     fs::path mHome;
-    pid_t mPid = -1;
+    BenchChild::Process mProcess;
     mutable size_t mPrinted = 0;
     double mCoreShare = -1;
     size_t mSearchFrom = 0;
@@ -519,7 +454,7 @@ int FillRooms(Game& game) {
 // Busy and total jiffies of each core, from /proc/stat.
 std::vector<std::pair<long long, long long>> CoreTimes() {
     std::vector<std::pair<long long, long long>> times;
-    std::istringstream lines(ReadAll("/proc/stat"));
+    std::istringstream lines(BenchChild::ReadAll("/proc/stat"));
     std::string line;
     while (std::getline(lines, line)) {
         int number = -1;
@@ -572,9 +507,7 @@ struct Run {
 Run MeasureOnce(const fs::path& base, int core, bool fixedClock, const std::string& display) {
     Run run;
     run.core = core < 0 ? IdlestCore() : core;
-    const fs::path home = base / (fixedClock ? "fixed" : "real");
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
+    const fs::path home = BenchChild::FreshHome(base, fixedClock ? "fixed" : "real");
     if (!StoreProfile(home)) return run;
     Game game(home);
     if (!game.Start(run.core, fixedClock, display) || !DriveToPlay(game)) return run;

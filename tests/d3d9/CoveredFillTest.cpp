@@ -52,6 +52,17 @@ protected:
         return bytes;
     }
 
+    // The texture, clamped and modulated, blended by its alpha.
+    void DrawBlended(IDirect3DTexture9* texture) {
+        device_->SetTexture(0, texture);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+
     // The renderer's quad, shifted by half a pixel.
     void Quad(float x, float y, float w, float h, uint32_t color) {
         QuadVertex v[6];
@@ -153,13 +164,7 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
         MakeDevice(kWidth, kHeight);
         IDirect3DTexture9* texture =
             MakeTexture(kTextureWidth, kTextureHeight, Picture(c.translucent), c.format);
-        device_->SetTexture(0, texture);
-        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        DrawBlended(texture);
         c.set();
         const std::vector<uint32_t> cleared = ClearThenDraw(c.draw, false);
         const int before = SoftD3D::CoveredFills(device_);
@@ -179,13 +184,7 @@ TEST_F(CoveredFillTest, APictureMadeOpaqueOrTranslucentIsSeenAsItIsNow) {
     // being seen opaque, and back.
     MakeDevice(kWidth, kHeight);
     IDirect3DTexture9* texture = MakeTexture(kTextureWidth, kTextureHeight, Picture());
-    device_->SetTexture(0, texture);
-    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    DrawBlended(texture);
     auto draw = [&] { Quad(0, 0, kWidth, kHeight, 0xFFFFFFFF); };
     for (int translucent : {-1, 5, -1, 100}) {
         SCOPED_TRACE(translucent);
