@@ -13,7 +13,8 @@
 // redraw unchanged frames every refresh.
 //
 // A fill whose every pixel the next command overwrites, whatever the pixel
-// held, is left out.
+// held, is left out; never under a draw that samples the fill's own target,
+// which must read the filled pixels.
 #include <cstdint>
 #include <memory>
 #include <vector>
