@@ -201,6 +201,7 @@ void DrawQueue::Flush() {
         const int endRow = int(int64_t(height) * (band + 1) / bands);
         for (const Command& command : commands_) Replay(command, firstRow, endRow);
     });
+    ++drawn_;
     const PixelSurface* marked = nullptr;
     for (const Command& command : commands_)
         if (command.target != marked) {

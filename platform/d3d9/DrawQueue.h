@@ -47,6 +47,9 @@ public:
     // Batches flushed without being drawn, as they repeated the target's
     // content (for tests).
     int Repeats() const { return repeats_; }
+    // Batches rasterised, the others being repeats (for tests and
+    // benchmarks).
+    int Drawn() const { return drawn_; }
     // Fills left out as the next command overwrote them (for tests).
     int CoveredFills() const { return coveredFills_; }
 
@@ -95,6 +98,7 @@ private:
     std::vector<Result> results_;
     std::vector<uint8_t> described_;
     int repeats_ = 0;
+    int drawn_ = 0;
     int coveredFills_ = 0;
 };
 
