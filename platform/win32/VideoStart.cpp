@@ -22,7 +22,7 @@ const char kSetDriver[] =
     "run with no window.";
 
 struct Video {
-    bool started = false;  // main thread
+    bool started = false;    // main thread
     std::thread::id thread;  // main thread
     std::atomic<bool> noDisplay{false};
     std::mutex failureMutex;
@@ -41,7 +41,8 @@ void SetFailure(std::string text) {
 }
 
 bool IsWithoutScreen(const char* driver) {
-    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    return driver &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
 }
 
 // Whether the comma-separated list names the driver, as SDL reads the list:

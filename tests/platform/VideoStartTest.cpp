@@ -15,18 +15,12 @@ TEST(VideoStart, ADriverWithoutAScreenIsAFallbackUnlessAskedFor) {
         const char* asked;
         bool fallback;
     } const cases[] = {
-        {"offscreen", nullptr, true},
-        {"dummy", nullptr, true},
-        {"offscreen", "", true},
-        {"offscreen", "x11", true},
-        {"offscreen", "offscreen", false},
-        {"dummy", "dummy", false},
-        {"offscreen", "OffScreen", false},
-        {"offscreen", "x11,offscreen", false},
-        {"dummy", "x11,offscreen", true},
-        {"offscreen", "offscreen2,off", true},
-        {"x11", nullptr, false},
-        {"wayland", "x11", false},
+        {"offscreen", nullptr, true},      {"dummy", nullptr, true},
+        {"offscreen", "", true},           {"offscreen", "x11", true},
+        {"offscreen", "offscreen", false}, {"dummy", "dummy", false},
+        {"offscreen", "OffScreen", false}, {"offscreen", "x11,offscreen", false},
+        {"dummy", "x11,offscreen", true},  {"offscreen", "offscreen2,off", true},
+        {"x11", nullptr, false},           {"wayland", "x11", false},
         {nullptr, nullptr, false},
     };
     for (const Case& c : cases)
