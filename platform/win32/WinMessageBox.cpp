@@ -144,8 +144,9 @@ bool ShowOnDesktop(const BoxText& box, UINT type) {
     CloseOnSessionEnd closer;
     // The owner window is not passed on: SDL parents a box only to its own
     // windows, and a box without a parent behaves the same.
-    return SDL_ShowSimpleMessageBox(BoxFlags(type), box.title.c_str(), box.body.c_str(), nullptr) ==
-           0;
+    const int result =
+        SDL_ShowSimpleMessageBox(BoxFlags(type), box.title.c_str(), box.body.c_str(), nullptr);
+    return result == 0;
 }
 
 void PrintToStderr(const BoxText& box) {
