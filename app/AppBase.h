@@ -272,8 +272,8 @@ private:
 // the program ends with a message and exit code 1.
 void LoadResourceManifestOrExit(const std::string& fileName);
 
-// Shows the message (on stderr when there is no display) and ends the
-// process at once with exit code 1.
+// Writes the message to stderr, shows it in a box where there is a display,
+// and ends the process at once with exit code 1.
 [[noreturn]] void ExitWithStartupError(const std::string& message);
 
 }  // namespace Engine

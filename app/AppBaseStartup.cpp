@@ -40,9 +40,9 @@ bool MountArchive(PakInterface& pak, const std::string& name) {
 }  // namespace
 
 void ExitWithStartupError(const std::string& message) {
-    // Straight to the message box: it reaches stderr when there is no
-    // display, whatever OS services are in place.
-    ShowMessageBoxA(nullptr, message, kErrorCaption, MB_OK | MB_ICONERROR);
+    // Straight to the platform, whatever OS services are in place: stderr,
+    // and a box where there is a display.
+    Platform::ShowFatalError(message.c_str(), kErrorCaption);
     ExitProcess(1);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/AppBase.h"
@@ -303,9 +304,13 @@ void WinMainLoop::CreateWindowHandle() {
     const std::shared_ptr<OSServices> os = System::GetOSServices();
     const std::wstring title = application ? application->GetWindowTitle() : std::wstring();
     // Without a window the loop would turn unseen for ever: a start-up
-    // failure for the program's entry to report.
+    // failure for the program's entry to report, with the platform's word on
+    // what is missing.
     auto storeHandle = [&] {
-        if (!mWindow) throw std::runtime_error("The main window cannot be created.");
+        if (!mWindow) {
+            const std::string why = Platform::WindowFailure();
+            throw std::runtime_error(why.empty() ? "The main window cannot be created." : why);
+        }
         if (auto services = std::dynamic_pointer_cast<WinServices>(os))
             services->SetWindowHandle(mWindow);
     };

@@ -62,7 +62,8 @@ public:
     WinMainLoop();
     ~WinMainLoop() override;
 
-    // Throws std::runtime_error when no window can be made (no display).
+    // Throws std::runtime_error when no window can be made (no display); its
+    // text says why and what to set.
     void CreateMainWindow() override;
     void RunLoop() override;
     void DestroyMainWindow() override;

@@ -1,5 +1,8 @@
 // The game program: the process's archive layer first (WinMain reads
 // "game.ini" through it), then the locator's services, then WinMain.
+#include <exception>
+
+#include "app/AppBase.h"
 #include "app/System.h"
 #include "foundation/PakInterface.h"
 #include "game/main/GameServices.h"
@@ -18,5 +21,13 @@ int main(int argc, char** argv) {
     SetProcessArguments(argc, argv);
     Engine::System* system = Engine::System::GetInstance();
     if (system != nullptr) system->SetFactories(MakeGameServices());
-    return WinMain(nullptr, nullptr, nullptr, 1);
+    // What the run cannot get past ends with its message and exit code 1,
+    // never in std::terminate; nothing is saved from a half-made start.
+    try {
+        return WinMain(nullptr, nullptr, nullptr, 1);
+    } catch (const std::exception& error) {
+        Engine::ExitWithStartupError(error.what());
+    } catch (...) {
+        Engine::ExitWithStartupError("The game stopped on an unknown error.");
+    }
 }

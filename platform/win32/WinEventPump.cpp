@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/win32/TestInputChannel.h"
+#include "platform/win32/VideoStart.h"
 #include "platform/win32/WinSessionEnd.h"
 #include "platform/win32/WinTime.h"
 #include "platform/win32/WinWindow.h"

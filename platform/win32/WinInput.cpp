@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/win32/VideoStart.h"
 #include "platform/win32/WinLastError.h"
 #include "platform/win32/WinModules.h"
 #include "platform/win32/WinWindow.h"

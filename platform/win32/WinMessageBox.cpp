@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win32/Latin1Text.h"
+#include "platform/win32/VideoStart.h"
 #include "platform/win32/WinSessionEnd.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool HasEnv(const char* name) {
 }
 
 bool CanShowOnDesktop() {
+    if (Platform::Internal::NoDisplay()) return false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     // Before the video starts SDL can still show a box, given a display.
     if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
@@ -126,19 +128,47 @@ private:
     std::thread mWatcher;
 };
 
+struct BoxText {
+    std::string title;
+    std::string body;
+};
+
+BoxText TextOf(const char* text, const char* caption) {
+    return {Platform::Latin1ToUtf8(caption ? caption : "Error"),
+            Platform::Latin1ToUtf8(text ? text : "")};
+}
+
+// Whether the box was shown on the desktop and answered.
+bool ShowOnDesktop(const BoxText& box, UINT type) {
+    if (!CanShowOnDesktop() || Platform::SessionEndRequested()) return false;
+    CloseOnSessionEnd closer;
+    // The owner window is not passed on: SDL parents a box only to its own
+    // windows, and a box without a parent behaves the same.
+    const int result =
+        SDL_ShowSimpleMessageBox(BoxFlags(type), box.title.c_str(), box.body.c_str(), nullptr);
+    return result == 0;
+}
+
+void PrintToStderr(const BoxText& box) {
+    std::fprintf(stderr, "%s: %s\n", box.title.c_str(), box.body.c_str());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
-    const std::string body = Platform::Latin1ToUtf8(text ? text : "");
-    const std::string title = Platform::Latin1ToUtf8(caption ? caption : "Error");
-    // The owner window is not passed on: SDL parents a box only to its own
-    // windows, and a box without a parent behaves the same.
-    if (CanShowOnDesktop() && !Platform::SessionEndRequested()) {
-        CloseOnSessionEnd closer;
-        if (SDL_ShowSimpleMessageBox(BoxFlags(type), title.c_str(), body.c_str(), nullptr) == 0)
-            return IDOK;
-    }
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
-    std::fflush(stderr);
+    const BoxText box = TextOf(text, caption);
+    if (!ShowOnDesktop(box, type)) PrintToStderr(box);
     return IDOK;
 }
+
+namespace Platform {
+
+void ShowFatalError(const char* text, const char* caption) {
+    const BoxText box = TextOf(text, caption);
+    // First: the box waits for a click, and a log must hold the line anyway.
+    PrintToStderr(box);
+    ShowOnDesktop(box, MB_ICONERROR);
+}
+
+}  // namespace Platform

@@ -17,3 +17,11 @@ constexpr int IDOK = 1;
 // Text and caption are Latin-1. Every box has the one OK button; the icon
 // flags choose error, warning or information. Returns IDOK.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+namespace Platform {
+
+// A fatal error: its caption and text always go to stderr as one line, and
+// are shown in a box as well where there is a desktop to show it on.
+void ShowFatalError(const char* text, const char* caption);
+
+}  // namespace Platform

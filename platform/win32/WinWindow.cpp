@@ -3,16 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/win32/HandleTable.h"
 #include "platform/win32/PathEncoding.h"
+#include "platform/win32/VideoStart.h"
 #include "platform/win32/WinInput.h"
 #include "platform/win32/WinLastError.h"
 #include "platform/win32/WinSystemInfo.h"
@@ -86,9 +85,6 @@ struct State {
     std::function<void()> openGlPrepare;
     bool desktopOverridden = false;
     Platform::Desktop desktopOverride;
-    bool videoStarted = false;
-    bool videoFailed = false;
-    std::thread::id videoThread;
 };
 
 // Never destroyed: windows may be asked about while the process exits.
@@ -117,26 +113,6 @@ Window* FindOrFail(HWND handle) {
     Window* window = Find(handle);
     if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return window;
-}
-
-bool EnsureVideo() {
-    State& s = S();
-    if (s.videoStarted && SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (s.videoFailed) return false;
-    // SIGINT stays the process's own; SDL must not minimise a full-screen
-    // window or post a quit on its own when focus or the last window goes.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "Windows cannot be shown: %s\n", SDL_GetError());
-        s.videoFailed = true;
-        return false;
-    }
-    s.videoStarted = true;
-    s.videoThread = std::this_thread::get_id();
-    Platform::Internal::WatchXDisplay();
-    return true;
 }
 
 struct Frame {
@@ -390,7 +366,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (!EnsureVideo()) {
+    if (!Platform::Internal::StartVideo()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -414,7 +390,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* tit
         SDL_CreateWindow(utf8Title.c_str(), client.origin.x, client.origin.y,
                          std::max<LONG>(1, client.width), std::max<LONG>(1, client.height), flags);
     if (!window->sdl) {
-        std::fprintf(stderr, "The window cannot be made: %s\n", SDL_GetError());
+        Platform::Internal::NoteWindowFailure(SDL_GetError());
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -762,7 +738,7 @@ Desktop CurrentDesktop() {
     if (S().desktopOverridden) return desktop;
     desktop.workArea = {0, 0, desktop.width, desktop.height};
     SDL_Rect usable{};
-    if (S().videoStarted && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+    if (Internal::VideoStarted() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
         usable.h > 0)
         desktop.workArea = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
     return desktop;
@@ -784,7 +760,7 @@ Desktop DesktopMode() {
     desktop.height = 768;
     desktop.bitsPerPixel = 32;
     SDL_DisplayMode mode{};
-    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    if (StartVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
         desktop.width = mode.w;
         desktop.height = mode.h;
         desktop.bitsPerPixel = SDL_BYTESPERPIXEL(mode.format) * 8;
@@ -936,11 +912,6 @@ void SettleRestyles() {
             settled.push_back(entry.first);
     }
     for (HWND handle : settled) EndRestyle(handle);
-}
-
-bool OnVideoThread() {
-    const State& s = S();
-    return s.videoStarted && s.videoThread == std::this_thread::get_id();
 }
 
 }  // namespace Internal

@@ -24,6 +24,7 @@
 // All calls belong to the thread that created the first window, except
 // IsWindow and PostMessageW (WinMessages.h).
 #include <functional>
+#include <string>
 
 #include "platform/win32/WinCursor.h"
 #include "platform/win32/WinMessages.h"
@@ -199,6 +200,11 @@ void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int
                  UINT flags);
 
 namespace Platform {
+
+// Why a window could not be made, when it was for want of a display or SDL
+// could not make one: a line for the person who started the program, saying
+// so and what to set. Empty when no window failed that way.
+std::string WindowFailure();
 
 // The SDL window behind a handle, or null.
 SDL_Window* SdlWindowFromHandle(HWND window);

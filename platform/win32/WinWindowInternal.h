@@ -32,8 +32,6 @@ void DeliverWindowState(SystemEventType type, HWND window,
 Desktop DesktopMode();
 // Ends restyles that have settled.
 void SettleRestyles();
-// Whether SDL's video runs and this is its thread (the pump may read SDL).
-bool OnVideoThread();
 
 // Queue (WinMessages.cpp). Any thread.
 void PostToQueue(const MSG& message, LPARAM extraInfo);

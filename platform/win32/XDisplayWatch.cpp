@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/win32/WinSessionEnd.h"
+#include "platform/win32/XErrorFilter.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -27,10 +28,8 @@ namespace {
 struct Watch {
     // Xlib calls the error handler on the thread whose call failed.
     std::mutex mutex;
-    // Every X window that was ever one of ours: errors about them are
-    // expected (a window destroyed from outside is used until the program
-    // has quit).
-    std::set<unsigned long> known;  // guarded by mutex
+    // Our X windows, live and destroyed, and the kinds of error reported.
+    XErrorFilter errors;  // guarded by mutex
     // Our windows' X windows now. SDL may replace one under the same window.
     std::map<SDL_Window*, unsigned long> current;  // main thread
     // Our windows whose X window was taken away.
@@ -45,7 +44,6 @@ Watch& W() {
     return *watch;
 }
 
-std::atomic<bool> gErrorReported{false};
 std::atomic<bool> gDisplayLost{false};
 
 bool IsX11() {
@@ -59,17 +57,19 @@ bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
            info.subsystem == SDL_SYSWM_X11;
 }
 
-void Know(unsigned long id) {
+template <class Change>
+void ChangeErrors(Change change) {
     std::lock_guard<std::mutex> lock(W().mutex);
-    W().known.insert(id);
+    change(W().errors);
 }
 
 int OnError(Display* display, XErrorEvent* error) {
+    if (gDisplayLost) return 0;
     {
         std::lock_guard<std::mutex> lock(W().mutex);
-        if (W().known.count(error->resourceid)) return 0;
+        if (!W().errors.ShouldReport(error->error_code, error->request_code, error->resourceid))
+            return 0;
     }
-    if (gDisplayLost || gErrorReported.exchange(true)) return 0;
     char text[160] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
@@ -146,12 +146,18 @@ void WatchXWindow(SDL_Window* window) {
     if (W().displays.insert(info.info.x11.display).second)
         XSetIOErrorExitHandler(info.info.x11.display, KeepRunning, nullptr);
     W().current[window] = info.info.x11.window;
-    Know(info.info.x11.window);
+    ChangeErrors([&](XErrorFilter& errors) { errors.AddWindow(info.info.x11.window); });
 }
 
 void ForgetXWindow(SDL_Window* window) {
     const bool gone = IsXWindowGone(window);
-    W().current.erase(window);
+    const auto current = W().current.find(window);
+    if (current != W().current.end()) {
+        // Destroyed next: what SDL still sends it is expected to fail.
+        const unsigned long id = current->second;
+        ChangeErrors([id](XErrorFilter& errors) { errors.RetireWindow(id); });
+        W().current.erase(current);
+    }
     W().gone.erase(window);
     SDL_SysWMinfo info;
     if (!gone || !X11Info(window, info)) return;
@@ -185,14 +191,20 @@ void NoteXEvent(const SDL_SysWMmsg* message) {
         // there then, in its new X window placed as SDL alone sees it.
         SDL_SysWMinfo info;
         if (X11Info(window, info) && info.info.x11.window != id) {
-            id = info.info.x11.window;
-            Know(id);
+            const unsigned long replaced = id;
+            const unsigned long replacement = info.info.x11.window;
+            id = replacement;
+            ChangeErrors([replaced, replacement](XErrorFilter& errors) {
+                errors.ReplaceWindow(replaced, replacement);
+            });
             if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                 SDL_WINDOW_FULLSCREEN_DESKTOP)
                 CoverDisplayWhenUnmanaged(window);
             return;
         }
         // Taken away from outside: the program quits as if the session ended.
+        const unsigned long taken = id;
+        ChangeErrors([taken](XErrorFilter& errors) { errors.WindowTakenAway(taken); });
         W().gone.insert(window);
         W().current.erase(window);
         RequestSessionEnd();

@@ -5,10 +5,11 @@
 // and its sound thread still running. Does nothing under other video drivers.
 //
 // - A window of ours destroyed by another client (a logout, a desktop tool)
-//   ends the session; X errors about it are expected meanwhile and dropped.
+//   ends the session; X errors about it are expected meanwhile and dropped
+//   (XErrorFilter.h), as are those about windows of ours we destroyed.
 // - A lost connection to the display ends the session; the calls that follow
 //   fail quietly until the program has quit.
-// - Other X errors are reported once on stderr and otherwise ignored.
+// - Other X errors are reported on stderr once per kind and otherwise ignored.
 // - Without a window manager that takes full screen, a full-screen window is
 //   placed over its display by the program itself.
 // Main thread.

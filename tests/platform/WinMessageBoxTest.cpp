@@ -47,6 +47,15 @@ TEST(MessageBox, WithoutADisplayItGoesToStderr) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "caption: text\n");
 }
 
+// A fatal error is one line on stderr whether or not a box shows it.
+TEST(MessageBox, AFatalErrorIsOneLineOnStderr) {
+    ScopedEnv driver("SDL_VIDEODRIVER", std::string("offscreen"));
+    testing::internal::CaptureStderr();
+    Platform::ShowFatalError("No display: DISPLAY is not set.", "2D Game Message");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "2D Game Message: No display: DISPLAY is not set.\n");
+}
+
 TEST(MessageBox, UnderTheOffscreenVideoDriverItGoesToStderr) {
     ScopedEnv driver("SDL_VIDEODRIVER", std::string("offscreen"));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();

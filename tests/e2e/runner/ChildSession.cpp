@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -40,15 +41,21 @@ fs::path MakePrivateFolder() {
     return pattern;
 }
 
-// The parent's environment with `overrides` replacing or adding variables.
-std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& overrides) {
+// The parent's environment with `overrides` replacing or adding variables,
+// without those named in `unset`.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& overrides,
+                                          const std::vector<std::string>& unset) {
+    auto isUnset = [&unset](const std::string& name) {
+        return std::find(unset.begin(), unset.end(), name) != unset.end();
+    };
     std::vector<std::string> entries;
     for (char** entry = environ; entry && *entry; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
-        if (overrides.count(name) == 0) entries.push_back(text);
+        if (overrides.count(name) == 0 && !isUnset(name)) entries.push_back(text);
     }
-    for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
+    for (const auto& [name, value] : overrides)
+        if (!isUnset(name)) entries.push_back(name + "=" + value);
     return entries;
 }
 
@@ -97,7 +104,7 @@ bool ChildSession::Start(const ChildOptions& options) {
         {"ENGINE_TEST_EVENTS", (mFolder / "events").string()},
     };
     for (const auto& [name, value] : options.environment) variables[name] = value;
-    std::vector<std::string> environment = ChildEnvironment(variables);
+    std::vector<std::string> environment = ChildEnvironment(variables, options.unset);
     std::vector<std::string> arguments = {options.program};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv = Pointers(arguments);

@@ -25,6 +25,8 @@ struct ChildOptions {
     std::filesystem::path workingDirectory;
     // Set after the session's own variables, so a test can change them.
     std::vector<std::pair<std::string, std::string>> environment;
+    // Taken out of the environment after that, the session's own too.
+    std::vector<std::string> unset;
 };
 
 class ChildSession {

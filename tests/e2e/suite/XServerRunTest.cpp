@@ -2,8 +2,9 @@
 // a desktop treats it: its window taken away by another client, the display
 // going away, SIGTERM as at a logout (also while a message box is open), and
 // full screen with nobody to place the window. Every way out is a quit: exit
-// code 0, no sanitizer or X error report, the profile as it was and the
-// settings marking a clean stop.
+// code 0, nothing on stderr but what the way out itself says (no X error, no
+// sanitizer report), the profile as it was and the settings marking a clean
+// stop.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -65,13 +66,11 @@ protected:
             << session.Report();
     }
 
-    // What every way out must leave.
-    void ExpectCleanQuit() {
+    // What every way out must leave; stderr holds exactly `errors`.
+    void ExpectCleanQuit(const std::string& errors = std::string()) {
         ASSERT_TRUE(session.WaitForExit(kQuit)) << session.Report();
         EXPECT_EQ(session.ExitCode(), 0) << session.Report();
-        const std::string errors = session.Errors();
-        for (const char* report : {"AddressSanitizer", "runtime error", "X Error", "Assertion"})
-            EXPECT_EQ(errors.find(report), std::string::npos) << report << "\n" << errors;
+        EXPECT_EQ(session.Errors(), errors);
         const std::string settings = ReadBytes(UserFolder() / "globalcfg.xml");
         EXPECT_EQ(StoredValue(settings, "1.InProgress"), "0") << settings;
         Engine::PlayerProfile profile;
@@ -80,23 +79,43 @@ protected:
         EXPECT_EQ(profile.GetName(), L"Ada");
     }
 
+    // Another client destroys the window once it is on the screen. Full
+    // screen, as on a first start: SDL goes on leaving full screen on the
+    // window that is gone, and its calls on it fail, some naming ids it never
+    // got from the server.
+    void DestroyWindowFromOutside() {
+        const unsigned long window = server.WaitForWindow(kWindowTitle, kStart);
+        ASSERT_NE(window, 0u) << session.Report();
+        const auto until = std::chrono::steady_clock::now() + kStart;
+        XServer::Geometry geometry;
+        while (!(server.GetGeometry(window, geometry) && geometry.mapped) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(geometry.mapped) << session.Report();
+        server.DestroyWindow(window);
+        ExpectCleanQuit();
+    }
+
     XServer server;
     ChildSession session;
     std::string profileBytes;
 };
 
+// While the game is still loading, and on its intro: SDL's calls differ.
+TEST_F(XServerRunTest, WindowDestroyedByAnotherClientWhileLoadingIsAQuit) {
+    ASSERT_TRUE(session.Start(Game())) << session.Errors();
+    DestroyWindowFromOutside();
+}
+
 TEST_F(XServerRunTest, WindowDestroyedByAnotherClientIsAQuit) {
     StartGame(Game());
-    const unsigned long window = server.WaitForWindow(kWindowTitle, kStart);
-    ASSERT_NE(window, 0u) << session.Report();
-    server.DestroyWindow(window);
-    ExpectCleanQuit();
+    DestroyWindowFromOutside();
 }
 
 TEST_F(XServerRunTest, DisplayGoneIsAQuit) {
     StartGame(Game());
     server.Stop();
-    ExpectCleanQuit();
+    ExpectCleanQuit("The display was lost.\n");
 }
 
 TEST_F(XServerRunTest, TerminationIsAQuit) {
@@ -114,11 +133,9 @@ TEST_F(XServerRunTest, TerminationClosesAnOpenMessageBoxAndQuits) {
     ASSERT_TRUE(session.Start(options)) << session.Errors();
     ASSERT_NE(server.WaitForWindow("ERROR", kStart), 0u) << session.Report();
     ASSERT_TRUE(session.Signal(SIGTERM));
-    ExpectCleanQuit();
     // The box went, its text to stderr.
+    ExpectCleanQuit("ERROR: GL_ARB_multitexture extension was not found\n");
     EXPECT_EQ(server.WaitForWindow("ERROR", Milliseconds(0)), 0u);
-    EXPECT_NE(session.Errors().find("GL_ARB_multitexture"), std::string::npos)
-        << session.Errors();
 }
 
 TEST_F(XServerRunTest, FullScreenCoversTheDisplayWithoutAWindowManager) {
