@@ -37,7 +37,7 @@ constexpr Milliseconds kStep{30000};
 struct Point {
     int x, y;
 };
-constexpr Point kIntroSkip{512, 560};
+constexpr Point kIntroSkip{512, 700};
 constexpr Point kCreateButton{400, 560};
 constexpr Point kNormalButton{512, 560};
 constexpr Point kNewGameButton{512, 253};

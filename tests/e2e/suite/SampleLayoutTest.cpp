@@ -75,7 +75,7 @@ public:
 struct Point {
     int x, y;
 };
-constexpr Point kIntroSkip{512, 560};
+constexpr Point kIntroSkip{512, 700};
 constexpr Point kReportOk{512, 560};
 constexpr Point kPlayersButton{160, 700};
 constexpr Point kProfileBack{809, 700};
