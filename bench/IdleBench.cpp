@@ -45,9 +45,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kMeasured{10};
 constexpr std::chrono::seconds kSettle{1};
 constexpr std::chrono::seconds kLongestStep{60};
-// Where the intro's and the difficulty dialog's button sits, in game units.
+// Where the intro's skip button and the difficulty dialog's button sit, in
+// game units.
 constexpr int kButtonX = 512;
-constexpr int kButtonY = 560;
+constexpr int kSkipY = 700;
+constexpr int kNormalY = 560;
 
 std::string gGame = IDLE_GAME;
 std::string gData = IDLE_DATA;
@@ -163,18 +165,23 @@ double GameShare(const fs::path& base) {
 
     Child game(home);
     if (!game.Start(gGame, {})) return -1;
-    const char* steps[][2] = {
-        {"MENU id=ID_LOADING;action=leave", nullptr},
-        {nullptr, "MENU id=ID_MAIN;action=enter"},
-        {"MENU id=ID_CHOOSE_DIFFICULTY_DIALOG;action=enter", nullptr},
-        {nullptr, "MENU id=ID_CHOOSE_DIFFICULTY_DIALOG;action=leave"},
+    // Each step waits for an event, or clicks a button until an event comes.
+    const struct {
+        const char* wait;
+        int y;
+        const char* until;
+    } steps[] = {
+        {"MENU id=ID_LOADING;action=leave", 0, nullptr},
+        {nullptr, kSkipY, "MENU id=ID_MAIN;action=enter"},
+        {"MENU id=ID_CHOOSE_DIFFICULTY_DIALOG;action=enter", 0, nullptr},
+        {nullptr, kNormalY, "MENU id=ID_CHOOSE_DIFFICULTY_DIALOG;action=leave"},
     };
     for (const auto& step : steps) {
-        const bool ok = step[0] ? game.WaitForEvent(step[0])
-                                : game.ClickUntil(kButtonX, kButtonY, step[1]);
+        const bool ok = step.wait ? game.WaitForEvent(step.wait)
+                                  : game.ClickUntil(kButtonX, step.y, step.until);
         if (!ok) {
             std::fprintf(stderr, "bench/idle: the game did not reach %s\n",
-                         step[0] ? step[0] : step[1]);
+                         step.wait ? step.wait : step.until);
             return -1;
         }
     }

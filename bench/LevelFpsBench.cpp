@@ -69,7 +69,7 @@ constexpr int kEndlessStage = 10;
 struct Point {
     int x, y;
 };
-constexpr Point kIntroSkip{512, 560};
+constexpr Point kIntroSkip{512, 700};
 constexpr Point kNewEndlessButton{512, 332};
 constexpr Point kPlayButton{880, 700};
 constexpr Point kBriefingClose{512, 598};

@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libpugixml-dev
   libx11-dev  # the platform takes Xlib's error handlers; the X server tests query windows
+  libxtst-dev  # the X server tests' real pointer events
   xvfb xfonts-base  # end-to-end runs on a real X server; SDL's message box needs a font
 )
 

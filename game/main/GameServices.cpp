@@ -20,6 +20,7 @@
 #include "game/shell/TGameProfile.h"
 #include "game/shell/TProfileManager.h"
 #include "game/shell/TMenuManager.h"
+#include "game/shell/TTutorial.h"
 #include "platform/win32/TestProbes.h"
 #include "music/MusicInterfaceFactory.h"
 #include "resources/ResourceManagerFactory.h"
@@ -60,6 +61,12 @@ int SeatedPatients(const TCuravelImpl& session) {
             if (slot && !slot->mOccupant.expired()) ++seated;
     }
     return seated;
+}
+
+// The name of the tutorial step on screen; empty while none shows.
+std::string ShownTutorialStep(const TTutorial& tutorial) {
+    if (!tutorial.HasCurrentStep() || tutorial.IsCurrentStepHidden()) return std::string();
+    return tutorial.GetSteps()[size_t(tutorial.GetCurrentIndex())]->mName;
 }
 
 // The window pixels of the game area's corners, "left,top,right,bottom", by
@@ -104,6 +111,8 @@ void InstallTestStateReader() {
             if (const auto profile = std::dynamic_pointer_cast<TGameProfile>(
                     profiles ? profiles->GetCurrentProfile() : nullptr))
                 state += ";bank=" + std::to_string(profile->GetCurrentLevelPoints());
+            if (const std::shared_ptr<TTutorial> tutorial = session->GetTutorial())
+                state += ";tutorial=" + ShownTutorialStep(*tutorial);
         }
         const std::string area = GameAreaInWindow();
         if (!area.empty()) state += ";window=" + area;

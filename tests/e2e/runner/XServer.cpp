@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -160,6 +161,33 @@ void XServer::DestroyWindow(unsigned long window) {
     if (!display) return;
     XDestroyWindow(display, window);
     XSync(display, False);
+}
+
+bool XServer::MovePointer(unsigned long window, int x, int y) {
+    return FakePointer(window, x, y, 0);
+}
+
+bool XServer::PressButton(unsigned long window, int x, int y) {
+    return FakePointer(window, x, y, 1);
+}
+
+bool XServer::ReleaseButton(unsigned long window, int x, int y) {
+    return FakePointer(window, x, y, -1);
+}
+
+bool XServer::FakePointer(unsigned long window, int x, int y, int button) {
+    Display* display = AsDisplay(Connection());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) return false;
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screenX,
+                               &screenY, &child))
+        return false;
+    XTestFakeMotionEvent(display, DefaultScreen(display), screenX, screenY, CurrentTime);
+    if (button != 0) XTestFakeButtonEvent(display, Button1, button > 0, CurrentTime);
+    XSync(display, False);
+    return true;
 }
 
 void XServer::Stop() {

@@ -2,7 +2,8 @@
 // A private X server (Xvfb) for an end-to-end test of the program on a real
 // display, on a display number of its own (-displayfd), without a window
 // manager; and the test's own Xlib view of it: windows by name, their
-// geometry, their pixels, and taking a window away as another client would.
+// geometry, their pixels, taking a window away as another client would, and
+// a person's mouse on them (the XTest extension: real pointer events).
 #include <sys/types.h>
 
 #include <string>
@@ -39,11 +40,21 @@ public:
     std::string PixelAt(int x, int y);
     // As a desktop tool or a logout does.
     void DestroyWindow(unsigned long window);
+    // The pointer to a pixel of the window, and the left button pressed or
+    // released there, as real device events; each has reached the server
+    // when the call returns. False when the window is gone or the server
+    // has no XTest.
+    bool MovePointer(unsigned long window, int x, int y);
+    bool PressButton(unsigned long window, int x, int y);
+    bool ReleaseButton(unsigned long window, int x, int y);
     // The display goes away under its clients.
     void Stop();
 
 private:
     void* Connection();
+    // Moves the pointer to the window's pixel; then, unless `button` is 0,
+    // presses (1) or releases (-1) the left button.
+    bool FakePointer(unsigned long window, int x, int y, int button);
 
     pid_t mServer = -1;
     std::string mName;

@@ -34,10 +34,8 @@ constexpr Milliseconds kStep{30000};
 
 // Game positions of the controls in the sample screen files; clicks reach
 // them through the window mapping the program reports.
-struct Point {
-    int x, y;
-};
-constexpr Point kIntroSkip{512, 560};
+using E2e::Point;
+constexpr Point kIntroSkip{512, 700};
 constexpr Point kCreateButton{400, 560};
 constexpr Point kNormalButton{512, 560};
 constexpr Point kNewGameButton{512, 253};
@@ -58,13 +56,11 @@ constexpr Point kShopCart{512, 300};
 constexpr Point kPauseButton{948, 20};
 constexpr Point kMainMenuButton{512, 498};
 constexpr Point kExitButton{512, 560};
-// Stage 0: the seats at the reception, the first room beside them and the
-// supply points.
-constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};
-constexpr Point kFirstRoom{330, 570};
-constexpr Point kPharmacy{690, 580};
-constexpr Point kChart{760, 580};
-constexpr Point kLaundry{830, 580};
+using E2e::kChart;
+using E2e::kFirstRoom;
+using E2e::kLaundry;
+using E2e::kPharmacy;
+using E2e::kSeats;
 // Stage 0's five patients each ask for medicine and a chart, in either
 // order; served one by one, they heal within the stage.
 constexpr int kStagePatients = 5;
@@ -136,12 +132,7 @@ protected:
 
     template <typename Condition>
     static bool WaitUntil(ChildSession& run, Condition condition) {
-        const auto until = std::chrono::steady_clock::now() + kStep;
-        while (std::chrono::steady_clock::now() < until && run.Running()) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return E2e::WaitUntil(run, condition, kStep);
     }
 
     // "SkipButton" ends the first slide early; the second is waited out, so

@@ -29,6 +29,24 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A game position (the game is 1024 x 768).
+struct Point {
+    int x, y;
+};
+// The sample screens' controls on the way into the first stage
+// (data/properties).
+constexpr Point kNewGameButton{512, 256};
+constexpr Point kStage00Button{107, 480};
+constexpr Point kCutsceneSkip{870, 48};
+constexpr Point kBriefingClose{512, 598};
+// The first stage: the seats at the reception, room 1 beside them, the
+// supply points.
+constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};
+constexpr Point kFirstRoom{330, 570};
+constexpr Point kPharmacy{690, 580};
+constexpr Point kChart{760, 580};
+constexpr Point kLaundry{830, 580};
+
 // The value stored under a key in a settings or profile file; "<none>" when
 // absent.
 inline std::string StoredValue(const std::string& file, const std::string& key) {
@@ -56,24 +74,44 @@ inline std::string LastStateValue(const ChildSession& run, const std::string& ke
     return std::string();
 }
 
-// The input line for a game position: `verb` at the window pixel the
-// program's mapping puts it, by the game area's corners (the game is
-// 1024 x 768) in the last state ("window=l,t,r,b").
-// Waits a while for such a state; without one, a failure and a comment line.
-inline std::string InputAt(const ChildSession& run, const std::string& verb, int x, int y) {
+// The window pixel the program's mapping puts a game position at, by the
+// game area's corners (the game is 1024 x 768) in the last state
+// ("window=l,t,r,b"). Waits a while for such a state; false without one.
+inline bool WindowPixel(const ChildSession& run, int x, int y, long& wx, long& wy) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
         double left = 0, top = 0, right = 0, bottom = 0;
         if (std::sscanf(LastStateValue(run, "window").c_str(), "%lf,%lf,%lf,%lf", &left, &top,
                         &right, &bottom) == 4) {
-            const long wx = std::lround(left + x * (right - left) / 1024.0);
-            const long wy = std::lround(top + y * (bottom - top) / 768.0);
-            return verb + " " + std::to_string(wx) + " " + std::to_string(wy);
+            wx = std::lround(left + x * (right - left) / 1024.0);
+            wy = std::lround(top + y * (bottom - top) / 768.0);
+            return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+// The input line for a game position: `verb` at its window pixel. Without
+// a window mapping, a failure and a comment line.
+inline std::string InputAt(const ChildSession& run, const std::string& verb, int x, int y) {
+    long wx = 0, wy = 0;
+    if (WindowPixel(run, x, y, wx, wy))
+        return verb + " " + std::to_string(wx) + " " + std::to_string(wy);
     ADD_FAILURE() << "no window mapping reported before " << verb << "\n" << run.Report();
     return "# " + verb;
+}
+
+// Polls the condition until it holds (true), the time is up or the child
+// has ended (false).
+template <typename Condition>
+bool WaitUntil(ChildSession& run, Condition condition, Milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until && run.Running()) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 // The program started in its own folder.

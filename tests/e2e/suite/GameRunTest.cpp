@@ -40,8 +40,10 @@ constexpr Rgb kIntroColour{30, 40, 96};
 constexpr Rgb kMainColour{38, 112, 92};
 constexpr Rgb kButtonColour{224, 160, 48};
 constexpr Rgb kButtonOverColour{248, 196, 88};
-// Where the screens' one button sits, in game units.
+// Where the intro's skip button sits, and the main menu's exit button with
+// the dialogs' answer buttons over it, in game units.
 constexpr int kButtonX = 512;
+constexpr int kSkipY = 700;
 constexpr int kButtonY = 560;
 
 std::string ProfileBytes(const std::wstring& name) {
@@ -105,14 +107,15 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     // The first loading pass comes and goes over the intro.
     ASSERT_TRUE(session.WaitForEvent("MENU id=ID_LOADING;action=leave", kStart)) << session.Report();
 
+    const std::string skipClick = E2e::InputAt(session, "click", kButtonX, kSkipY);
+    ASSERT_TRUE(SendUntil(skipClick, "MENU id=ID_MAIN;action=enter")) << session.Report();
     const std::string buttonClick = E2e::InputAt(session, "click", kButtonX, kButtonY);
-    ASSERT_TRUE(SendUntil(buttonClick, "MENU id=ID_MAIN;action=enter")) << session.Report();
     Bitmap shot;
     ASSERT_TRUE(ScreenshotShowing(kMainColour, shot)) << session.Report();
     EXPECT_EQ(shot.Width(), 1024);
-    // The pointer rests on the button after the click: normal or hovered.
-    // Read beside the caption, which is drawn over the button's middle.
-    const Rgb button = shot.At(400, 560);
+    // The exit button, normal or hovered, read beside its caption, which is
+    // drawn over the button's middle.
+    const Rgb button = shot.At(400, kButtonY);
     EXPECT_TRUE(button == kButtonColour || button == kButtonOverColour);
     EXPECT_FALSE(shot.At(1000, 740) == kIntroColour);
 

@@ -80,23 +80,20 @@ public:
     }
 };
 
-struct Point {
-    int x, y;
-};
-constexpr Point kIntroSkip{512, 560};
+using E2e::kBriefingClose;
+using E2e::kChart;
+using E2e::kCutsceneSkip;
+using E2e::kFirstRoom;
+using E2e::kNewGameButton;
+using E2e::kPharmacy;
+using E2e::kSeats;
+using E2e::kStage00Button;
+using E2e::Point;
+constexpr Point kIntroSkip{512, 700};
 constexpr Point kReportOk{512, 560};
 constexpr Point kPlayersButton{160, 700};
 constexpr Point kProfileBack{809, 700};
-constexpr Point kNewGameButton{512, 256};
-constexpr Point kStage00Button{107, 480};
-constexpr Point kCutsceneSkip{870, 48};
-constexpr Point kBriefingClose{512, 598};
 constexpr Point kTutorialNo{622, 458};
-// The first stage: the seats, the first room beside them, the supplies.
-constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};
-constexpr Point kFirstRoom{330, 570};
-constexpr Point kPharmacy{690, 580};
-constexpr Point kChart{760, 580};
 // The nurse's feet at the supplies and at the first room.
 constexpr int kPharmacyNode = 690;
 constexpr int kChartNode = 760;
@@ -145,12 +142,7 @@ protected:
 
     template <typename Condition>
     bool WaitUntil(Condition condition, Milliseconds timeout = kStep) {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < until && run.Running()) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return E2e::WaitUntil(run, condition, timeout);
     }
 
     bool WaitForStateAtLeast(const std::string& key, int least) {
