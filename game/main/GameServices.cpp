@@ -15,6 +15,7 @@
 #include "game/menus/MenuScreens.h"
 #include "game/session/SessionScreens.h"
 #include "game/session/TCuravelImpl.h"
+#include "game/world/TCuravelRoom.h"
 #include "game/world/TReception.h"
 #include "game/shell/TApplication.h"
 #include "game/shell/TGameProfile.h"
@@ -69,6 +70,14 @@ std::string ShownTutorialStep(const TTutorial& tutorial) {
     return tutorial.GetSteps()[size_t(tutorial.GetCurrentIndex())]->mName;
 }
 
+// The treatment rooms that have a patient in them.
+int OccupiedRooms(const TCuravelImpl& session) {
+    int occupied = 0;
+    for (const auto& entry : session.GetRooms())
+        if (entry.second && entry.second->GetOccupant()) ++occupied;
+    return occupied;
+}
+
 // The window pixels of the game area's corners, "left,top,right,bottom", by
 // inverting the mapping pointer input goes through; empty without one.
 std::string GameAreaInWindow() {
@@ -106,7 +115,8 @@ void InstallTestStateReader() {
                      ";healed=" + std::to_string(counters.mPatientsHealed) +
                      ";hearts=" + std::to_string(counters.mHeartsEarned) +
                      ";time=" + std::to_string(int(session->GetTimeElapsed())) +
-                     ";seated=" + std::to_string(SeatedPatients(*session));
+                     ";seated=" + std::to_string(SeatedPatients(*session)) +
+                     ";roomed=" + std::to_string(OccupiedRooms(*session));
             const std::shared_ptr<TProfileManager> profiles = application->GetProfileManager();
             if (const auto profile = std::dynamic_pointer_cast<TGameProfile>(
                     profiles ? profiles->GetCurrentProfile() : nullptr))

@@ -58,7 +58,6 @@ constexpr Rgb kLevelWall{150, 186, 204};
 constexpr Rgb kHeartFill{228, 48, 72};
 constexpr Rgb kHeartEdge{120, 16, 32};
 constexpr Rgb kIntroSky{120, 170, 230};
-constexpr Rgb kIntroSkyTwo{90, 130, 200};
 
 // The items' colours, and their place on the small cart: 30 pixels to the
 // side the nurse faces, the first shelf's item centred 12 pixels above her
@@ -93,6 +92,7 @@ constexpr Point kIntroSkip{512, 700};
 constexpr Point kReportOk{512, 560};
 constexpr Point kPlayersButton{160, 700};
 constexpr Point kProfileBack{809, 700};
+constexpr Point kCutsceneNext{870, 720};
 constexpr Point kTutorialNo{622, 458};
 // The nurse's feet at the supplies and at the first room.
 constexpr int kPharmacyNode = 690;
@@ -176,7 +176,6 @@ protected:
     void HealFirstPatient() {
         ASSERT_TRUE(WaitForStateAtLeast("seated", 1)) << run.Report();
         ASSERT_TRUE(WaitForStateAtLeast("time", StateValue("time") + 2)) << run.Report();
-        const int seated = StateValue("seated");
         bool moved = false;
         for (const Point seat : kSeats) {
             Send("move", seat);
@@ -184,7 +183,10 @@ protected:
             Send("move", {(seat.x + kFirstRoom.x) / 2, kFirstRoom.y});
             Send("up", kFirstRoom);
             ASSERT_TRUE(WaitForStateAtLeast("time", StateValue("time") + 1)) << run.Report();
-            if ((moved = StateValue("seated") < seated)) break;
+            // The drop puts the patient in the room at once. (The seats
+            // cannot tell: a patient who sits down meanwhile fills the count
+            // up again.)
+            if ((moved = StateValue("roomed") >= 1)) break;
         }
         ASSERT_TRUE(moved) << run.Report();
         Click(kPharmacy);
@@ -318,20 +320,27 @@ TEST_F(SampleLayoutTest, FirstStageCaptionLabelsHeartsAndHealedTextStayApart) {
     {
         SCOPED_TRACE("the first cutscene's caption");
         ASSERT_TRUE(WaitForState("top=ID_CUTSCENE;")) << run.Report();
+        // The slides move on by themselves, 125 frames each: a fast build
+        // draws the whole cutscene in less time than two screenshots take.
+        // "Next" winds the first slide to its end, where it waits for the
+        // next press, so every shot after it sees the caption at rest
+        // however fast the frames come.
+        Click(kCutsceneNext);
         // The caption at rest below the picture, whole and opaque.
         const Box band{0, 596, 1023, 625};
         const bool seen = ShotWhen(frame, "cutscene", [&](const Frame& f) {
-            const Rgb sky = f.At(20, 200);
-            return (Near(sky, kIntroSky) || Near(sky, kIntroSkyTwo)) && f.Count(band, IsWhite) > 400;
+            return Near(f.At(20, 200), kIntroSky) && f.Count(band, IsWhite) > 400;
         });
-        EXPECT_TRUE(seen) << "no caption below the picture";
+        EXPECT_TRUE(seen) << "no caption below the picture\n" << run.Report();
         if (seen) {
             const auto [first, last] = frame.Columns(band, IsWhite);
             EXPECT_GE(first, 100) << "the caption starts off the left edge";
             EXPECT_LE(last, 923);
             EXPECT_GT(last - first, 500) << "a part of the caption only";
         }
-        if (WaitForState("top=ID_CUTSCENE;", Milliseconds(1000))) Click(kCutsceneSkip);
+        // The slide waits: it is the skip that ends the cutscene.
+        Click(kCutsceneSkip);
+        ASSERT_TRUE(run.WaitForEvent("CUTSCENE action=skip", kStep)) << run.Report();
     }
     ASSERT_NO_FATAL_FAILURE(DeclineTutorial());
     {

@@ -96,10 +96,19 @@ TEST_F(CutsceneTest, NextWindsTheSlideToItsEndFirstAndMovesOnWithTheSecondPress)
     const auto cutscene = Play("CutsceneThree.xml");
     ASSERT_NE(cutscene, nullptr);
     const EventTrace trace;
+    ASSERT_GT(Animation(*cutscene, 0)->GetCurrentFrame(), 0) << "the caption has not started";
     Press(*cutscene, "NextButton");
     EXPECT_EQ(cutscene->GetCurrentSlide(), 0);
     EXPECT_GE(Animation(*cutscene, 0)->GetCurrentFrame(), 30);
     EXPECT_TRUE(trace.Lines().empty());
+    // Wound past its end, the caption rests where it ends, as it would have
+    // played; and the slide waits there.
+    const auto caption =
+        cutscene->GetScene()->GetRootClip()->FindChild("Slides.Slide0.PIVOT_Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FLOAT_EQ(caption->GetPositionV().y, 60.0f);
+    for (int frame = 0; frame < 40; ++frame) cutscene->TickTimed(1.0f / 60.0f);
+    EXPECT_EQ(cutscene->GetCurrentSlide(), 0);
     Press(*cutscene, "NextButton");
     EXPECT_EQ(cutscene->GetCurrentSlide(), 1);
     EXPECT_EQ(trace.Lines(), Log{"CUTSCENE action=forward"});
