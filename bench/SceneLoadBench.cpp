@@ -272,6 +272,29 @@ void BM_GeneratedItemsVsPugixml(benchmark::State& state) {
         state, [&] { return ReadXMLItems(files); }, [&] { return ReadWithPugixml(files); });
 }
 
+// The largest generated scene against the smallest loaded as many times as
+// make the same size, alternately, so that both meet the same machine load:
+// their ratio is the time per MiB of the largest over that of the smallest.
+// Races of one size after another meet the load of different moments.
+double& GrowthPerMiB() {
+    static double ratio = 0.0;
+    return ratio;
+}
+
+void BM_LargestVsSmallestScenes(benchmark::State& state) {
+    const int small = kGeneratedKiB.front(), large = kGeneratedKiB.back();
+    const std::vector<std::string> largest{Generated(large).path};
+    const std::vector<std::string> smallest(static_cast<size_t>(large / small),
+                                            Generated(small).path);
+    AlternatingRace::Run(
+        state, [&] { return LoadScenes(largest); }, [&] { return LoadScenes(smallest); });
+    const double largeBytes = static_cast<double>(Generated(large).bytes);
+    const double smallBytes = static_cast<double>(Generated(small).bytes) * smallest.size();
+    if (state.counters["peer_ms"] > 0.0)
+        GrowthPerMiB() =
+            state.counters["ours_ms"] / largeBytes / (state.counters["peer_ms"] / smallBytes);
+}
+
 BENCHMARK(BM_SampleScenesVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_SampleItemsVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_GeneratedSceneVsPugixml)
@@ -282,6 +305,7 @@ BENCHMARK(BM_GeneratedSceneVsPugixml)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(2.0);
+BENCHMARK(BM_LargestVsSmallestScenes)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 BENCHMARK(BM_GeneratedItemsVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 // What one generated scene holds once loaded, so the figures show every
@@ -304,7 +328,8 @@ void PrintGeneratedScene(int kib) {
 }
 
 // Time per MiB of each generated size, ours and pugixml's, and how much
-// dearer a MiB of the largest is than one of the smallest.
+// dearer a MiB of the largest is than one of the smallest: from the races
+// of each size, and from the largest raced against the smallest.
 void PrintTimePerMiB() {
     const std::map<int, SizeRace>& races = SizeRaces();
     for (int kib : kGeneratedKiB) {
@@ -317,13 +342,19 @@ void PrintTimePerMiB() {
     }
     const int small = kGeneratedKiB.front(), large = kGeneratedKiB.back();
     auto first = races.find(small), last = races.find(large);
-    if (first == races.end() || last == races.end() || first->second.oursMs <= 0.0 ||
-        first->second.peerMs <= 0.0)
-        return;
-    const double scale = static_cast<double>(Generated(small).bytes) / Generated(large).bytes;
-    std::printf("ratio time per MiB at %d KiB / at %d KiB = %.2f (goal <= 1.5; pugixml %.2f)\n",
-                large, small, last->second.oursMs / first->second.oursMs * scale,
-                last->second.peerMs / first->second.peerMs * scale);
+    if (first != races.end() && last != races.end() && first->second.oursMs > 0.0 &&
+        first->second.peerMs > 0.0) {
+        const double scale = static_cast<double>(Generated(small).bytes) / Generated(large).bytes;
+        std::printf(
+            "time per MiB at %d KiB / at %d KiB, races of each size = %.2f (pugixml %.2f)\n", large,
+            small, last->second.oursMs / first->second.oursMs * scale,
+            last->second.peerMs / first->second.peerMs * scale);
+    }
+    if (GrowthPerMiB() > 0.0)
+        std::printf(
+            "ratio time per MiB at %d KiB / at %d KiB = %.2f (goal <= 1.5; one %d KiB load "
+            "raced against %d loads of %d KiB)\n",
+            large, small, GrowthPerMiB(), large, large / small, small);
 }
 
 }  // namespace
