@@ -207,9 +207,11 @@ private:
     // is not a child.
     size_t PositionAfter(const ClipPtr& reference) const;
 
-    // Every change of who is in the child list goes through these three, so
-    // that the name index and the children's holder links follow the list.
-    // Reordering moves children within the list and needs neither.
+    // Every change of who is in the child list goes through these three
+    // (whole lists, in CopyFrom and RemoveAllChildren, through Hold and
+    // ReleaseAll), so that the name index and the children's holder links
+    // follow the list. Reordering moves children within the list and needs
+    // neither.
     void ListAt(size_t index, const ClipPtr& child);
     void UnlistAt(size_t index);
     void ListInstead(size_t index, const ClipPtr& child);
@@ -251,6 +253,7 @@ private:
     std::unique_ptr<ClipNameIndex> mChildIndex;
     // The clips whose lists hold this one, for renames: the parent, and
     // rarely more (a copy made by CopyFrom shares its source's children).
+    // A holder lets go of its children before it dies.
     Clip* mHolder = nullptr;
     std::vector<Clip*> mOtherHolders;
     uint8_t mVisible = 1;
