@@ -3,18 +3,23 @@
 // sets), each into a new scene, raced alternately against pugixml reading
 // the same files into DOMs. Ours reads them as the game does, from a pak
 // archive of the sample data by their "properties\..." names; pugixml reads
-// the loose files. Then the same race on a generated 2 MB scene file, loose
-// for both (library symbols of nested clips with modifiers, imports, root
-// clips, filled rectangles and typed values, timeline animations, variables
-// and structs, a waypoint graph). Both sides read every file in every round,
-// on a warm heap alike for both (BenchHeap.h). The XML items alone are
-// raced too, to show the parser's share of a load.
+// the loose files. Then the same race on generated scene files of 0.5, 1, 2
+// and 4 MiB, loose for both, in which every section grows with the file
+// (library symbols of nested clips with modifiers, imports of them, root
+// clips with children, filled rectangles and typed values, timeline
+// animations, variables and structs, a waypoint graph): the time per MiB
+// must not grow with the size, so the largest's is compared with the
+// smallest's. Both sides read every file in every round, on a warm heap
+// alike for both (BenchHeap.h). The XML items alone are raced too, to show
+// the parser's share of a load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <random>
 #include <sstream>
@@ -37,10 +42,17 @@ std::string Number(std::mt19937& random, int range) {
     return std::to_string(static_cast<int>(random() % range) - range / 4);
 }
 
-std::string MakeScene(size_t targetBytes) {
+// A generated scene of `units` units, every section growing with them: per
+// unit four library symbols (nested clips with modifiers), fifty variables
+// and a struct for every fourth, fifteen waypoint nodes with two neighbours
+// each, one root layer of thirty children (imports of any symbol,
+// animations, filled rectangles and typed values, clips with a child) and
+// twelve more children of one "crowd" clip. The library, the root, the
+// crowd and the graph all hold more the larger the file is.
+std::string MakeScene(int units) {
     std::mt19937 random(77);
     std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<scene>\r\n<library>\r\n";
-    const int symbols = 400;
+    const int symbols = 4 * units;
     for (int s = 0; s < symbols; ++s) {
         doc += "  <clip name=\"sym" + std::to_string(s) + "\" transx=\"" + Number(random, 200) +
                "\" color=\"0xFFFFFF" + std::to_string(10 + s % 90) + "\">\r\n";
@@ -53,7 +65,7 @@ std::string MakeScene(size_t targetBytes) {
                "      </clip>\r\n    </waver>\r\n  </clip>\r\n";
     }
     doc += "</library>\r\n<variables>\r\n";
-    for (int v = 0; v < 2000; ++v) {
+    for (int v = 0; v < 50 * units; ++v) {
         doc += "  <var name=\"var" + std::to_string(v) + "\" value=\"" + Number(random, 1000) +
                "\"/>\r\n";
         if (v % 4 == 0)
@@ -63,18 +75,19 @@ std::string MakeScene(size_t targetBytes) {
                    "\" Sound=\"click\"/>\r\n";
     }
     doc += "</variables>\r\n<root>\r\n  <graph name=\"walk\">\r\n";
-    for (int n = 0; n < 1500; ++n) {
+    const int nodes = 15 * units;
+    for (int n = 0; n < nodes; ++n) {
+        // A grid 40 nodes wide: each node links to the next and the one below.
         doc += "    <node name=\"N" + std::to_string(n) + "\" id=\"Wait\" transx=\"" +
                std::to_string(n % 40 * 25) + "\" transy=\"" + std::to_string(n / 40 * 20) +
-               "\"><neighbour name=\"N" + std::to_string(n + 1) +
-               "\" weight=\"1\"/><neighbour name=\"N" + std::to_string(n + 40) +
+               "\"><neighbour name=\"N" + std::to_string((n + 1) % nodes) +
+               "\" weight=\"1\"/><neighbour name=\"N" + std::to_string((n + 40) % nodes) +
                "\" weight=\"1.5\" group=\"11\"/></node>\r\n";
     }
     doc += "  </graph>\r\n";
-    int layer = 0;
-    while (doc.size() < targetBytes) {
-        doc += "  <clip name=\"layer" + std::to_string(layer++) + "\" ScreenAlign=\"center\">\r\n";
-        for (int i = 0; i < 30 && doc.size() < targetBytes; ++i) {
+    for (int layer = 0; layer < units; ++layer) {
+        doc += "  <clip name=\"layer" + std::to_string(layer) + "\" ScreenAlign=\"center\">\r\n";
+        for (int i = 0; i < 30; ++i) {
             const std::string name = "obj" + std::to_string(i);
             if (i % 10 == 5)
                 doc += "    <Animation name=\"" + name + "\" jumpto=\"start\" transx=\"" +
@@ -112,13 +125,34 @@ std::string MakeScene(size_t targetBytes) {
         }
         doc += "  </clip>\r\n";
     }
-    doc += "</root>\r\n</scene>\r\n";
+    doc += "  <clip name=\"crowd\">\r\n";
+    for (int c = 0; c < 12 * units; ++c)
+        doc += "    <clip name=\"c" + std::to_string(c) + "\" transx=\"" + Number(random, 1024) +
+               "\" transy=\"" + Number(random, 768) + "\"><clip name=\"shadow\"/></clip>\r\n";
+    doc += "  </clip>\r\n</root>\r\n</scene>\r\n";
     return doc;
 }
 
-const BenchTempFile& File() {
-    static BenchTempFile file("engine-bench-scene-load.xml", MakeScene(2 * 1024 * 1024));
-    return file;
+// The scene of about `bytes` bytes: its size grows with the unit count
+// nearly in proportion, so a small scene gives the bytes of one unit.
+std::string MakeSceneOfSize(size_t bytes) {
+    const int probeUnits = 16;
+    const double unitBytes = static_cast<double>(MakeScene(probeUnits).size()) / probeUnits;
+    return MakeScene(std::max(1, static_cast<int>(static_cast<double>(bytes) / unitBytes + 0.5)));
+}
+
+constexpr size_t kMiB = 1024 * 1024;
+// The generated sizes, in KiB, smallest first.
+const std::vector<int> kGeneratedKiB{512, 1024, 2048, 4096};
+
+const BenchTempFile& Generated(int kib) {
+    static std::map<int, std::unique_ptr<BenchTempFile>> files;
+    std::unique_ptr<BenchTempFile>& file = files[kib];
+    if (!file)
+        file = std::make_unique<BenchTempFile>(
+            "engine-bench-scene-load-" + std::to_string(kib) + "k.xml",
+            MakeSceneOfSize(static_cast<size_t>(kib) * 1024));
+    return *file;
 }
 
 // The sample data's scene files in a pak archive, mounted as the game
@@ -212,22 +246,116 @@ void BM_SampleItemsVsPugixml(benchmark::State& state) {
         [&] { return ReadWithPugixml(samples.loosePaths); });
 }
 
+// The medians of each generated size's race, by size in KiB.
+struct SizeRace {
+    double oursMs = 0.0;
+    double peerMs = 0.0;
+};
+std::map<int, SizeRace>& SizeRaces() {
+    static std::map<int, SizeRace> races;
+    return races;
+}
+
 void BM_GeneratedSceneVsPugixml(benchmark::State& state) {
-    const std::vector<std::string> files{File().path};
+    const int kib = static_cast<int>(state.range(0));
+    const std::vector<std::string> files{Generated(kib).path};
     AlternatingRace::Run(
         state, [&] { return LoadScenes(files); }, [&] { return ReadWithPugixml(files); });
+    // The framework calls this again with more iterations until the minimum
+    // time is reached; the last call is the one reported.
+    SizeRaces()[kib] = SizeRace{state.counters["ours_ms"], state.counters["peer_ms"]};
 }
 
 void BM_GeneratedItemsVsPugixml(benchmark::State& state) {
-    const std::vector<std::string> files{File().path};
+    const std::vector<std::string> files{Generated(2048).path};
     AlternatingRace::Run(
         state, [&] { return ReadXMLItems(files); }, [&] { return ReadWithPugixml(files); });
 }
 
+// The largest generated scene against the smallest loaded as many times as
+// make the same size, alternately, so that both meet the same machine load:
+// their ratio is the time per MiB of the largest over that of the smallest.
+// Races of one size after another meet the load of different moments.
+double& GrowthPerMiB() {
+    static double ratio = 0.0;
+    return ratio;
+}
+
+void BM_LargestVsSmallestScenes(benchmark::State& state) {
+    const int small = kGeneratedKiB.front(), large = kGeneratedKiB.back();
+    const std::vector<std::string> largest{Generated(large).path};
+    const std::vector<std::string> smallest(static_cast<size_t>(large / small),
+                                            Generated(small).path);
+    AlternatingRace::Run(
+        state, [&] { return LoadScenes(largest); }, [&] { return LoadScenes(smallest); });
+    const double largeBytes = static_cast<double>(Generated(large).bytes);
+    const double smallBytes = static_cast<double>(Generated(small).bytes) * smallest.size();
+    if (state.counters["peer_ms"] > 0.0)
+        GrowthPerMiB() =
+            state.counters["ours_ms"] / largeBytes / (state.counters["peer_ms"] / smallBytes);
+}
+
 BENCHMARK(BM_SampleScenesVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_SampleItemsVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_GeneratedSceneVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_GeneratedSceneVsPugixml)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_LargestVsSmallestScenes)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 BENCHMARK(BM_GeneratedItemsVsPugixml)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+// What one generated scene holds once loaded, so the figures show every
+// section grew with the file.
+void PrintGeneratedScene(int kib) {
+    const BenchTempFile& file = Generated(kib);
+    auto scene = Engine::Scene::Create();
+    const bool loaded = scene->Load(file.path);
+    const auto library = scene->FindClip("_library");
+    const auto crowd = scene->FindClip("_root.crowd");
+    const auto& graphs = scene->GetGraphs();
+    std::printf(
+        "generated scene %4d KiB: %zu bytes, loads: %s, root clips %d, library symbols %d, "
+        "crowd %d, variables %zu, graph nodes %zu\n",
+        kib, file.bytes, loaded ? "yes" : "no",
+        scene->GetRootClip() ? scene->GetRootClip()->GetChildCount() : 0,
+        library ? library->GetChildCount() : 0, crowd ? crowd->GetChildCount() : 0,
+        scene->GetVariables().size(),
+        graphs.empty() ? size_t{0} : graphs.front().GetAllNodes().size());
+}
+
+// Time per MiB of each generated size, ours and pugixml's, and how much
+// dearer a MiB of the largest is than one of the smallest: from the races
+// of each size, and from the largest raced against the smallest.
+void PrintTimePerMiB() {
+    const std::map<int, SizeRace>& races = SizeRaces();
+    for (int kib : kGeneratedKiB) {
+        auto race = races.find(kib);
+        if (race == races.end() || race->second.peerMs <= 0.0) continue;
+        const double mib = static_cast<double>(Generated(kib).bytes) / kMiB;
+        std::printf("generated scene %4d KiB: %.1f ms/MiB, pugixml %.2f ms/MiB (x%.1f)\n", kib,
+                    race->second.oursMs / mib, race->second.peerMs / mib,
+                    race->second.oursMs / race->second.peerMs);
+    }
+    const int small = kGeneratedKiB.front(), large = kGeneratedKiB.back();
+    auto first = races.find(small), last = races.find(large);
+    if (first != races.end() && last != races.end() && first->second.oursMs > 0.0 &&
+        first->second.peerMs > 0.0) {
+        const double scale = static_cast<double>(Generated(small).bytes) / Generated(large).bytes;
+        std::printf(
+            "time per MiB at %d KiB / at %d KiB, races of each size = %.2f (pugixml %.2f)\n", large,
+            small, last->second.oursMs / first->second.oursMs * scale,
+            last->second.peerMs / first->second.peerMs * scale);
+    }
+    if (GrowthPerMiB() > 0.0)
+        std::printf(
+            "ratio time per MiB at %d KiB / at %d KiB = %.2f (goal <= 1.5; one %d KiB load "
+            "raced against %d loads of %d KiB)\n",
+            large, small, GrowthPerMiB(), large, large / small, small);
+}
 
 }  // namespace
 
@@ -236,16 +364,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const SampleScenes& samples = Samples();
-    const std::vector<std::string> generated{File().path};
+    std::vector<std::string> generated;
+    for (int kib : kGeneratedKiB) generated.push_back(Generated(kib).path);
     std::printf("sample scenes: %zu files, %zu bytes, all load: %s\n", samples.entryNames.size(),
                 samples.bytes, LoadScenes(samples.entryNames) ? "yes" : "no");
-    {
-        auto scene = Engine::Scene::Create();
-        const bool loaded = scene->Load(File().path);
-        std::printf("generated scene: %zu bytes, loads: %s, root clips: %d\n", File().bytes,
-                    loaded ? "yes" : "no",
-                    scene->GetRootClip() ? scene->GetRootClip()->GetChildCount() : 0);
-    }
+    for (int kib : kGeneratedKiB) PrintGeneratedScene(kib);
     // One round of each warms the heap; the next shows that neither pays faults.
     for (int round = 0; round < 2; ++round) {
         const long ours = BenchHeap::FaultsOf([&] {
@@ -264,9 +387,14 @@ int main(int argc, char** argv) {
     reporter.PrintRace("BM_SampleScenesVsPugixml", "sample scene loads", "pugixml",
                        "measured, no goal set");
     reporter.PrintRace("BM_SampleItemsVsPugixml", "their XML items", "pugixml", "for reference");
-    reporter.PrintRace("BM_GeneratedSceneVsPugixml", "generated scene load", "pugixml",
-                       "for information");
-    reporter.PrintRace("BM_GeneratedItemsVsPugixml", "its XML items", "pugixml", "for reference");
+    for (int kib : kGeneratedKiB) {
+        const std::string label = "generated " + std::to_string(kib) + " KiB scene load";
+        reporter.PrintRace("BM_GeneratedSceneVsPugixml/" + std::to_string(kib), label.c_str(),
+                           "pugixml", "for information");
+    }
+    reporter.PrintRace("BM_GeneratedItemsVsPugixml", "2048 KiB scene's XML items", "pugixml",
+                       "for reference");
+    PrintTimePerMiB();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/System.h"
 #include "graphics/Graphics.h"
 #include "graphics/GuiGraphics.h"
+#include "scene/ClipNameIndex.h"
 #include "scene/DottedPath.h"
 #include "scene/Scene.h"
 
@@ -128,13 +129,9 @@ bool Clip::IsVisible() const {
 
 Clip::ClipPtr Clip::FindChildByNames(const char* const* names, int32_t count) const {
     if (count <= 0 || names == nullptr || names[0] == nullptr) return nullptr;
-    for (size_t i = 0; i < mChildren.size(); ++i) {
-        const ClipPtr& child = mChildren[i];
-        if (child->GetName() != names[0]) continue;
-        if (count == 1) return child;
-        return child->FindChildByNames(names + 1, count - 1);
-    }
-    return nullptr;
+    const ClipPtr child = FirstChildNamed(names[0]);
+    if (!child || count == 1) return child;
+    return child->FindChildByNames(names + 1, count - 1);
 }
 
 Clip::ClipPtr Clip::FindChild(const std::string& path) const {
@@ -268,7 +265,10 @@ void Clip::SetWorldPositionV(const Vector2& position) {
 }
 
 void Clip::SetName(const std::string& name) {
+    if (name == mName) return;
+    const std::string oldName = mName;
     mName = name;
+    RenamedFrom(oldName);
 }
 
 void Clip::SetColorARGB(uint32_t argb) {

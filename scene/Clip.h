@@ -33,6 +33,7 @@
 
 namespace Engine {
 
+class ClipNameIndex;
 class Graphics;
 class Scene;
 
@@ -199,10 +200,34 @@ private:
     int32_t IndexOfChild(const Clip* child) const;
     // The name rule: a non-empty name already used by a child.
     bool NameTaken(const std::string& name) const;
+    bool HasChildNamed(const std::string& name) const;
+    // The first child named `name` in list order; empty when none.
+    ClipPtr FirstChildNamed(const std::string& name) const;
+    // Where a clip placed directly after `reference` goes: the end when it
+    // is not a child.
+    size_t PositionAfter(const ClipPtr& reference) const;
+
+    // Every change of who is in the child list goes through these three
+    // (whole lists, in CopyFrom and RemoveAllChildren, through Hold and
+    // ReleaseAll), so that the name index and the children's holder links
+    // follow the list. Reordering moves children within the list and needs
+    // neither.
+    void ListAt(size_t index, const ClipPtr& child);
+    void UnlistAt(size_t index);
+    void ListInstead(size_t index, const ClipPtr& child);
+    // `child` entered or left this clip's list (once; a clip may be listed
+    // more than once, by this clip or by a copy sharing the list).
+    void Hold(const ClipPtr& child);
+    void Release(Clip& child);
+    void ReleaseAll();
+    // Builds the name index once the list is long enough to pay for it.
+    void IndexWhenLong();
+    // Tells the clips listing this one that its name changed from `oldName`.
+    void RenamedFrom(const std::string& oldName);
+    // CopyFrom without the child list.
+    void CopyAllButChildren(const Clip& other);
     // Parent link, then parent matrix.
     void Adopt(const ClipPtr& clip);
-    // Directly after `reference`, or at the end when it is not a child.
-    void PlaceAfter(const ClipPtr& reference, const ClipPtr& clip);
     // The common end of the replacing operations: takes the old child's
     // transform when asked and refreshes the subtree.
     void TakeTransform(Clip& replacement, const Clip& old, bool keepTransform) const;
@@ -224,6 +249,13 @@ private:
     std::weak_ptr<Scene> mScene;
     std::weak_ptr<Clip> mSelf;
     ClipList mChildren;
+    // The children by name; only for a list long enough to be worth it.
+    std::unique_ptr<ClipNameIndex> mChildIndex;
+    // The clips whose lists hold this one, for renames: the parent, and
+    // rarely more (a copy made by CopyFrom shares its source's children).
+    // A holder lets go of its children before it dies.
+    Clip* mHolder = nullptr;
+    std::vector<Clip*> mOtherHolders;
     uint8_t mVisible = 1;
     uint8_t mDrawCenter = 0;
     uint32_t mCenterColor = 0xFF000000u;

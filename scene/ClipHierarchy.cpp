@@ -1,5 +1,8 @@
 // Editing a clip's child list, and copying clips.
+#include <algorithm>
+
 #include "scene/Clip.h"
+#include "scene/ClipNameIndex.h"
 #include "scene/TTimeAnimation.h"
 
 namespace Engine {
@@ -7,6 +10,10 @@ namespace Engine {
 namespace {
 
 using ClipList = Clip::ClipList;
+
+// Lists this long get a name index; a shorter one is scanned, which costs
+// less than hashing the name.
+constexpr size_t kIndexedFrom = 16;
 
 ClipList::iterator At(ClipList& list, size_t index) {
     return list.begin() + static_cast<std::ptrdiff_t>(index);
@@ -22,15 +29,93 @@ int32_t Clip::IndexOfChild(const Clip* child) const {
     return -1;
 }
 
-int32_t Clip::IndexOfChildNamed(const std::string& name) const {
-    for (size_t i = 0; i < mChildren.size(); ++i) {
-        if (mChildren[i]->GetName() == name) return static_cast<int32_t>(i);
+Clip::ClipPtr Clip::FirstChildNamed(const std::string& name) const {
+    if (mChildIndex) {
+        ClipNameIndex::Match match = mChildIndex->Find(name);
+        if (!match.found) return nullptr;
+        if (match.only) return std::move(match.only);
+        // Several children share the name: the list says which is first.
     }
-    return -1;
+    for (const ClipPtr& child : mChildren) {
+        if (child->mName == name) return child;
+    }
+    return nullptr;
+}
+
+int32_t Clip::IndexOfChildNamed(const std::string& name) const {
+    return IndexOfChild(FirstChildNamed(name).get());
+}
+
+bool Clip::HasChildNamed(const std::string& name) const {
+    if (mChildIndex) return mChildIndex->Has(name);
+    return FirstChildNamed(name) != nullptr;
 }
 
 bool Clip::NameTaken(const std::string& name) const {
-    return !name.empty() && IndexOfChildNamed(name) >= 0;
+    return !name.empty() && HasChildNamed(name);
+}
+
+void Clip::Hold(const ClipPtr& child) {
+    if (child->mHolder == nullptr) {
+        child->mHolder = this;
+    } else {
+        child->mOtherHolders.push_back(this);
+    }
+    if (mChildIndex) mChildIndex->Add(child->mName, child);
+}
+
+void Clip::Release(Clip& child) {
+    if (mChildIndex) mChildIndex->Remove(child.mName, &child);
+    std::vector<Clip*>& others = child.mOtherHolders;
+    if (child.mHolder == this) {
+        child.mHolder = nullptr;
+        if (!others.empty()) {
+            child.mHolder = others.back();
+            others.pop_back();
+        }
+    } else {
+        const auto found = std::find(others.begin(), others.end(), this);
+        if (found != others.end()) others.erase(found);
+    }
+}
+
+void Clip::ReleaseAll() {
+    mChildIndex.reset();
+    for (const ClipPtr& child : mChildren) Release(*child);
+}
+
+void Clip::IndexWhenLong() {
+    if (mChildIndex || mChildren.size() < kIndexedFrom) return;
+    mChildIndex = std::make_unique<ClipNameIndex>();
+    for (const ClipPtr& child : mChildren) mChildIndex->Add(child->mName, child);
+}
+
+void Clip::ListAt(size_t index, const ClipPtr& child) {
+    mChildren.insert(At(mChildren, index), child);
+    Hold(child);
+    IndexWhenLong();
+}
+
+void Clip::UnlistAt(size_t index) {
+    // Held until the list is consistent again: the child may die here.
+    const ClipPtr child = mChildren[index];
+    Release(*child);
+    mChildren.erase(At(mChildren, index));
+}
+
+void Clip::ListInstead(size_t index, const ClipPtr& child) {
+    const ClipPtr old = mChildren[index];
+    Release(*old);
+    mChildren[index] = child;
+    Hold(child);
+}
+
+void Clip::RenamedFrom(const std::string& oldName) {
+    if (mHolder != nullptr && mHolder->mChildIndex)
+        mHolder->mChildIndex->Rename(oldName, mName, this);
+    for (Clip* holder : mOtherHolders) {
+        if (holder->mChildIndex) holder->mChildIndex->Rename(oldName, mName, this);
+    }
 }
 
 void Clip::Adopt(const ClipPtr& clip) {
@@ -38,20 +123,14 @@ void Clip::Adopt(const ClipPtr& clip) {
     clip->SetParentMatrixV(GetWorldMatrix());
 }
 
-void Clip::PlaceAfter(const ClipPtr& reference, const ClipPtr& clip) {
+size_t Clip::PositionAfter(const ClipPtr& reference) const {
     const int32_t index = IndexOfChild(reference.get());
-    if (index < 0) {
-        mChildren.push_back(clip);
-    } else {
-        mChildren.insert(At(mChildren, static_cast<size_t>(index) + 1), clip);
-    }
+    return index < 0 ? mChildren.size() : static_cast<size_t>(index) + 1;
 }
 
 void Clip::TakeOut(size_t index) {
-    // Held until the list is consistent again: the child may die here.
-    const ClipPtr child = mChildren[index];
-    child->SetParent(nullptr);
-    mChildren.erase(At(mChildren, index));
+    mChildren[index]->SetParent(nullptr);
+    UnlistAt(index);
 }
 
 void Clip::BringChildToFront(const ClipPtr& child) {
@@ -67,7 +146,7 @@ void Clip::MoveChildAfter(const ClipPtr& child, const ClipPtr& other) {
     if (index < 0) return;
     const ClipPtr held = child;
     mChildren.erase(At(mChildren, static_cast<size_t>(index)));
-    PlaceAfter(other, held);
+    mChildren.insert(At(mChildren, PositionAfter(other)), held);
 }
 
 void Clip::SendChildToBack(const ClipPtr& child) {
@@ -84,7 +163,7 @@ Clip::ClipPtr Clip::AddChildNamed(const std::shared_ptr<TClipContent>& content,
     ClipPtr clip = Create(name, mScene);
     Adopt(clip);
     clip->SetContent(content);
-    mChildren.push_back(clip);
+    ListAt(mChildren.size(), clip);
     return clip;
 }
 
@@ -92,7 +171,7 @@ Clip::ClipPtr Clip::AddChildClip(const ClipPtr& clip) {
     if (!clip || NameTaken(clip->GetName())) return nullptr;
     ClipPtr copy = clip->CloneDeep();
     Adopt(copy);
-    mChildren.push_back(copy);
+    ListAt(mChildren.size(), copy);
     return copy;
 }
 
@@ -100,7 +179,7 @@ Clip::ClipPtr Clip::InsertChildNamed(const ClipPtr& reference, const ClipPtr& cl
     if (!clip || NameTaken(clip->GetName())) return nullptr;
     ClipPtr copy = clip->CloneDeep();
     Adopt(copy);
-    PlaceAfter(reference, copy);
+    ListAt(PositionAfter(reference), copy);
     return copy;
 }
 
@@ -111,7 +190,7 @@ Clip::ClipPtr Clip::InsertNewChildAfter(const ClipPtr& reference,
     ClipPtr clip = Create(name, mScene);
     Adopt(clip);
     clip->SetContent(content);
-    PlaceAfter(reference, clip);
+    ListAt(PositionAfter(reference), clip);
     return clip;
 }
 
@@ -123,9 +202,8 @@ void Clip::TakeTransform(Clip& replacement, const Clip& old, bool keepTransform)
 }
 
 void Clip::PutInPlace(const ClipPtr& replacement, size_t index) {
-    const ClipPtr old = mChildren[index];
-    old->SetParent(nullptr);
-    mChildren[index] = replacement;
+    mChildren[index]->SetParent(nullptr);
+    ListInstead(index, replacement);
 }
 
 Clip::ClipPtr Clip::ReplaceChildWithCopy(const ClipPtr& clip, const std::string& name,
@@ -185,6 +263,7 @@ bool Clip::RemoveChild(const ClipPtr& child) {
 
 void Clip::RemoveAllChildren() {
     for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->SetParent(nullptr);
+    ReleaseAll();
     // Moved out before they are released, so nothing a dying child or
     // content does can meet a half-emptied list.
     ClipList children;
@@ -201,9 +280,9 @@ bool Clip::MoveIn(const ClipPtr& clip, const ClipPtr& reference, bool after) {
     Adopt(clip);
     const int32_t index = IndexOfChild(reference.get());
     if (index < 0) {
-        mChildren.push_back(clip);
+        ListAt(mChildren.size(), clip);
     } else {
-        mChildren.insert(At(mChildren, static_cast<size_t>(index) + (after ? 1 : 0)), clip);
+        ListAt(static_cast<size_t>(index) + (after ? 1 : 0), clip);
     }
     return true;
 }
@@ -215,22 +294,26 @@ bool Clip::AddChild(const ClipPtr& clip) {
 
 bool Clip::InsertChildBefore(const ClipPtr& reference, const ClipPtr& clip) {
     // Unlike the other adding operations, an empty name counts here too.
-    if (!clip || IndexOfChild(reference.get()) < 0 || IndexOfChildNamed(clip->GetName()) >= 0) {
+    if (!clip || IndexOfChild(reference.get()) < 0 || HasChildNamed(clip->GetName())) {
         return false;
     }
     return MoveIn(clip, reference, false);
 }
 
 bool Clip::InsertChildAfter(const ClipPtr& reference, const ClipPtr& clip) {
-    if (!clip || IndexOfChild(reference.get()) < 0 || IndexOfChildNamed(clip->GetName()) >= 0) {
+    if (!clip || IndexOfChild(reference.get()) < 0 || HasChildNamed(clip->GetName())) {
         return false;
     }
     return MoveIn(clip, reference, true);
 }
 
-void Clip::CopyFrom(const Clip& other) {
+void Clip::CopyAllButChildren(const Clip& other) {
     static_cast<TTransform&>(*this) = static_cast<const TTransform&>(other);
-    mName = other.mName;
+    if (mName != other.mName) {
+        const std::string oldName = mName;
+        mName = other.mName;
+        RenamedFrom(oldName);
+    }
     mContent = other.mContent;
     mTransModifier = other.mTransModifier;
     mRenderModifier = other.mRenderModifier;
@@ -239,7 +322,6 @@ void Clip::CopyFrom(const Clip& other) {
     mParent = other.mParent;
     mScene = other.mScene;
     mSelf = other.mSelf;
-    mChildren = other.mChildren;
     mVisible = other.mVisible;
     mDrawCenter = other.mDrawCenter;
     mCenterColor = other.mCenterColor;
@@ -248,9 +330,19 @@ void Clip::CopyFrom(const Clip& other) {
     mAbsoluteSize = other.mAbsoluteSize;
 }
 
+void Clip::CopyFrom(const Clip& other) {
+    CopyAllButChildren(other);
+    if (&other == this) return;
+    ReleaseAll();
+    mChildren = other.mChildren;
+    for (const ClipPtr& child : mChildren) Hold(child);
+    IndexWhenLong();
+}
+
 Clip::ClipPtr Clip::CloneDeep() const {
     ClipPtr copy = std::make_shared<Clip>(mName, mScene);
-    copy->CopyFrom(*this);
+    // As CopyFrom, with each child replaced by its deep copy as it is listed.
+    copy->CopyAllButChildren(*this);
     copy->mSelf = copy;
     copy->mParent.reset();
     copy->mTransModifier =
@@ -263,9 +355,10 @@ Clip::ClipPtr Clip::CloneDeep() const {
     if (auto animation = std::dynamic_pointer_cast<TTimeAnimation>(content))
         animation->RetargetOwner(this, copy);
     copy->SetContent(content);
+    copy->mChildren.reserve(mChildren.size());
     for (size_t i = 0; i < mChildren.size(); ++i) {
         ClipPtr child = mChildren[i]->CloneDeep();
-        copy->mChildren[i] = child;
+        copy->ListAt(i, child);
         // The child keeps the parent matrix it was copied with.
         child->SetParent(copy);
     }

@@ -1,0 +1,36 @@
+#pragma once
+// The children of one clip by name, so that the name rule and look-ups by
+// name cost the same however many siblings there are. Several children may
+// share a name (the unnamed ones, or one renamed to a sibling's name), so a
+// name keeps every child that has it; which of them comes first in the list
+// is the list's business. Private to the clip.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Engine {
+
+class Clip;
+
+class ClipNameIndex {
+public:
+    void Add(const std::string& name, const std::shared_ptr<Clip>& child);
+    // Takes out one entry of `child` under `name`; nothing when there is none.
+    void Remove(const std::string& name, const Clip* child);
+    // Moves one entry of `child` from `oldName` to `newName`.
+    void Rename(const std::string& oldName, const std::string& newName, const Clip* child);
+
+    // What the index knows of a name: no child has it, exactly one (`only`),
+    // or several (`only` empty; the list decides which comes first).
+    struct Match {
+        bool found = false;
+        std::shared_ptr<Clip> only;
+    };
+    Match Find(const std::string& name) const;
+    bool Has(const std::string& name) const { return mByName.find(name) != mByName.end(); }
+
+private:
+    std::unordered_multimap<std::string, std::shared_ptr<Clip>> mByName;
+};
+
+}  // namespace Engine
