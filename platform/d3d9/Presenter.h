@@ -28,8 +28,8 @@ public:
     virtual ~Presenter() = default;
     // Shows the frame, stretched to the window's client area. A frame whose
     // content the window shows already is not copied again. `drawn`: the
-    // device rasterised something for this frame rather than keeping every
-    // picture it repeated (the test probes report it).
+    // device rasterised anything since the last present; false when every
+    // batch repeated a picture it kept (the test probes report it).
     virtual bool Present(const PixelView& frame, bool drawn) = 0;
     // The client area, used when the present parameters leave the size 0.
     virtual bool ClientSize(UINT* width, UINT* height) = 0;

@@ -31,8 +31,8 @@ namespace Platform {
 void TraceTestEvent(const std::string& name, const std::string& parameters);
 
 // Called by every presenter after a frame reached the window. `drawn`: the
-// device rasterised something for it; a device that keeps a repeated picture
-// says when it did so, every other draws each frame.
+// device rasterised anything for it; false only from a device that kept the
+// last picture of a frame that repeated it (the software Direct3D ones).
 void NoteFramePresented(bool drawn = true);
 
 // Puts the fixed-step clock in place of the real one when the variable asks
