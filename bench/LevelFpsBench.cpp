@@ -6,13 +6,24 @@
 // test input channel into endless play of the last level, the busiest stage
 // the sample data has, and patients are dragged from the reception seats into
 // the rooms until every room holds one (the surgery takes its own). Then the
-// presented frames (the test probes' FRAME events) are counted, on two clocks:
+// nurse is given a full queue of errands between the two floors, so that she
+// walks and rides the lift all through the count: with everyone standing
+// still the sample art does not move, every frame repeats the last one and
+// the software device keeps the last picture instead of drawing it (the
+// count would time that skip, not a frame). Then the presented frames (the
+// test probes' FRAME events) are counted, on two clocks:
 //   fixed: ENGINE_TEST_CLOCK_STEP=16, 16 ms of game time a frame; the
 //          present's pacing does not wait, so this is what the core can do.
 //          Counted: the wall time of 30 s of game time (1875 frames).
 //   real:  the player's clock, paced by the present (about 60). Counted:
-//          the frames of 10 s of wall time.
-// min / median / max over the rounds for each. Goal: at least 60 unpaced.
+//          the frames of 10 s of wall time, and the time of the core they
+//          took (every thread of the game, its sound included).
+// Each count says which frames the device drew (rasterised anything for),
+// printed as the share "drawn = X"; unpaced, the cost of a drawn frame is the
+// wall time over the drawn frames alone, which charges the few kept frames
+// to the drawn ones. min / median / max over the rounds for each, and the drawn
+// frame against a 60 Hz refresh. Goal: at least 60 drawn frames a second
+// unpaced.
 //   bench_level_fps [--game=<program>] [--data=<folder>] [--rounds=<n>]
 //                   [--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]
 // --core: the core to pin to; by default the least busy one at the start.
@@ -77,6 +88,11 @@ constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}, {280, 580}};
 constexpr Point kRooms[] = {{330, 570}, {450, 570}, {570, 570}, {680, 280}, {800, 280}};
 constexpr int kSeatCount = int(sizeof(kSeats) / sizeof(kSeats[0]));
 constexpr int kRoomCount = int(sizeof(kRooms) / sizeof(kRooms[0]));
+// Two supplies far apart, on the two floors: the syringes, and the trash.
+constexpr Point kSyringes{580, 290};
+constexpr Point kTrash{890, 580};
+// The orders the nurse keeps at most.
+constexpr int kQueueLimit = 20;
 
 std::string gGame = LEVEL_FPS_GAME;
 std::string gData = LEVEL_FPS_DATA;
@@ -100,11 +116,21 @@ std::string LastStateValue(const std::string& events, const std::string& key) {
     return std::string();
 }
 
-// The number of the last "FRAME <n>" line; -1 without one.
-long long LastFrame(const std::string& events) {
+// Frames presented so far, and those among them the device rasterised
+// anything for, from the last "FRAME <n> drawn=<d>" line; -1 without one.
+struct FrameCount {
+    long long presented = -1;
+    long long drawn = -1;
+};
+
+FrameCount LastFrame(const std::string& events) {
+    FrameCount count;
     const size_t at = events.rfind("\nFRAME ");
-    if (at == std::string::npos) return -1;
-    return std::strtoll(events.c_str() + at + 7, nullptr, 10);
+    if (at == std::string::npos) return count;
+    char* end = nullptr;
+    count.presented = std::strtoll(events.c_str() + at + 7, &end, 10);
+    if (std::strncmp(end, " drawn=", 7) == 0) count.drawn = std::strtoll(end + 7, nullptr, 10);
+    return count;
 }
 
 // The game as a child process with private user folders, the test channels
@@ -243,13 +269,16 @@ public:
     // The share of a core the game used over the last count: below 1
     // unpaced, a neighbour took part of the core.
     double CoreShare() const { return mCoreShare; }
+    // The share of the frames counted last that the device drew rather than
+    // kept from the last picture; -1 when the game does not say.
+    double DrawnShare() const { return mDrawnShare; }
 
-    // The number of the last frame event; -1 without one. Reads only the
-    // end of the trace, which grows by a line a frame.
-    long long LastFrameNow() const {
+    // The counts of the last frame event. Reads only the end of the trace,
+    // which grows by a line a frame.
+    FrameCount LastFrameNow() const {
         std::ifstream in(Events(), std::ios::binary | std::ios::ate);
         const std::streamoff size = in.tellg();
-        if (size <= 0) return -1;
+        if (size <= 0) return FrameCount();
         const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
         std::string tail(size_t(size - from), '\0');
         in.seekg(from);
@@ -260,49 +289,63 @@ public:
     // Frames presented a second, over kMeasured of wall time from now; < 0
     // on failure.
     double MeasureOverWallTime() {
-        const long long before = LastFrameNow();
+        const FrameCount before = LastFrameNow();
         const double cpu = CpuSeconds();
         const Clock::time_point start = Clock::now();
         std::this_thread::sleep_for(kMeasured);
-        const long long after = LastFrameNow();
+        const FrameCount after = LastFrameNow();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
         mCoreShare = (CpuSeconds() - cpu) / wall;
-        if (before < 0 || after <= before || !Running()) return -1;
-        return double(after - before) / wall;
+        if (before.presented < 0 || after.presented <= before.presented || !Running()) return -1;
+        NoteDrawn(before, after);
+        return double(after.presented - before.presented) / wall;
     }
 
     // Frames presented a second, over the wall time the next `frames` frames
     // take from the next one on; < 0 on failure. The trace is looked at every
-    // millisecond, which bounds the error of the span.
+    // millisecond, which bounds the error of the span; the frames counted are
+    // those the trace showed at its ends.
     double MeasureOverFrames(long long frames) {
-        const long long first = LastFrameNow() + 1;
+        const long long first = LastFrameNow().presented + 1;
         if (first <= 0) return -1;
+        FrameCount seen;
         const auto reached = [&](long long wanted) {
             const Clock::time_point until = Clock::now() + kLongestStep;
             while (Clock::now() < until && Running()) {
-                if (LastFrameNow() >= wanted) return Clock::now();
+                seen = LastFrameNow();
+                if (seen.presented >= wanted) return Clock::now();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             return Clock::time_point{};
         };
         const Clock::time_point start = reached(first);
+        const FrameCount before = seen;
         const double cpu = CpuSeconds();
         const Clock::time_point end =
             start == Clock::time_point{} ? start : reached(first + frames);
         if (end == Clock::time_point{}) return -1;
         const double wall = std::chrono::duration<double>(end - start).count();
         mCoreShare = (CpuSeconds() - cpu) / wall;
-        return double(frames) / wall;
+        NoteDrawn(before, seen);
+        return double(seen.presented - before.presented) / wall;
     }
 
 private:
     fs::path Input() const { return mHome / "input"; }
     fs::path Events() const { return mHome / "events"; }
 
+    void NoteDrawn(const FrameCount& before, const FrameCount& after) {
+        mDrawnShare =
+            before.drawn < 0 || after.drawn < 0
+                ? -1
+                : double(after.drawn - before.drawn) / double(after.presented - before.presented);
+    }
+
     fs::path mHome;
     BenchChild::Process mProcess;
     mutable size_t mPrinted = 0;
     double mCoreShare = -1;
+    double mDrawnShare = -1;
     size_t mSearchFrom = 0;
 };
 
@@ -407,6 +450,15 @@ int FillRooms(Game& game) {
     return filled;
 }
 
+// Fills the nurse's queue with errands between the syringes and the trash:
+// a syringe taken, then thrown away, so the cart never refuses one (a refused
+// order drops the queue). She walks the two floors and rides the lift all
+// through the count.
+void QueueErrands(Game& game) {
+    for (int order = 0; order < kQueueLimit; ++order)
+        game.Send(game.At("click", order % 2 ? kTrash : kSyringes));
+}
+
 // Busy and total jiffies of each core, from /proc/stat.
 std::vector<std::pair<long long, long long>> CoreTimes() {
     std::vector<std::pair<long long, long long>> times;
@@ -457,6 +509,7 @@ struct Run {
     int rooms = 0;
     int seated = 0;
     double coreShare = -1;
+    double drawn = -1;  // the share of the counted frames the device drew
     int core = -1;
 };
 
@@ -469,10 +522,12 @@ Run MeasureOnce(const fs::path& base, int core, bool fixedClock, const std::stri
     if (!game.Start(run.core, fixedClock, display) || !DriveToPlay(game)) return run;
     run.rooms = FillRooms(game);
     run.seated = game.StateInt("seated");
+    QueueErrands(game);
     const int before = game.StateInt("time");
     run.fps = fixedClock ? game.MeasureOverFrames(kCountedFrames) : game.MeasureOverWallTime();
     run.gameSeconds = game.StateInt("time") - before;
     run.coreShare = game.CoreShare();
+    run.drawn = game.DrawnShare();
     if (run.fps < 0) {
         std::fprintf(stderr, "bench/level_fps: no frames counted (the game %s)\n",
                      game.Running() ? "stopped presenting" : "ended");
@@ -545,13 +600,19 @@ int main(int argc, char** argv) {
     }
     const std::string video =
         display.empty() ? "offscreen video" : "Xvfb " + display + " at " + xvfb;
+    // The cost of a drawn frame in ms (infinite when none was drawn); < 0
+    // when the game does not say what it drew.
+    const auto drawnFrameMs = [](const Run& run) {
+        return run.drawn < 0 ? -1.0 : 1000 / (run.fps * run.drawn);
+    };
     std::printf(
         "endless play of level %d (%d rooms, %d seats), the game pinned to one core, %s;\n"
         "counted: %lld frames (%lld ms of game time each) on the fixed clock, %lld s "
         "on the real one\n",
         kLastLevel + 1, kRoomCount, kSeatCount, video.c_str(), kCountedFrames,
         static_cast<long long>(kClockStepMs), static_cast<long long>(kMeasured.count()));
-    std::vector<double> fixed, real;
+    std::vector<double> fixed, real, fixedFrameMs;
+    double leastDrawn = 1;
     int failed = 0;
     for (int round = 0; round < rounds && !failed; ++round) {
         for (const bool fixedClock : {true, false}) {
@@ -564,11 +625,21 @@ int main(int argc, char** argv) {
                 break;
             }
             (fixedClock ? fixed : real).push_back(run.fps);
+            if (fixedClock) fixedFrameMs.push_back(drawnFrameMs(run));
+            leastDrawn = std::min(leastDrawn, run.drawn);
+            // Unpaced, the wall time of a drawn frame; paced, the time of the
+            // core a frame took.
+            char cost[64];
+            if (fixedClock)
+                std::snprintf(cost, sizeof(cost), "%.2f ms a drawn frame", drawnFrameMs(run));
+            else
+                std::snprintf(cost, sizeof(cost), "%.2f ms of the core a frame",
+                              1000 * run.coreShare / run.fps);
             std::printf(
-                "round %d, %s clock: %.1f frames a second (core %d, %.0f%% of it used; "
-                "%d rooms taken, %d seated; %d s of game time)\n",
-                round + 1, fixedClock ? "fixed" : "real", run.fps, run.core, 100 * run.coreShare,
-                run.rooms, run.seated, run.gameSeconds);
+                "round %d, %s clock: %.1f frames a second, %s (core %d, %.0f%% of it used; "
+                "%d rooms taken, %d seated; %d s of game time); drawn = %.3f\n",
+                round + 1, fixedClock ? "fixed" : "real", run.fps, cost, run.core,
+                100 * run.coreShare, run.rooms, run.seated, run.gameSeconds, run.drawn);
             std::fflush(stdout);
         }
     }
@@ -583,8 +654,22 @@ int main(int argc, char** argv) {
     };
     report("fixed clock (unpaced)", fixed);
     report("real clock (paced)", real);
-    if (!fixed.empty())
-        std::printf("goal: at least 60 frames a second unpaced: %s\n",
-                    Median(fixed) >= 60 ? "met" : "missed");
+    if (leastDrawn < 0) {
+        std::printf("drawn = unknown: the game does not report which frames it drew\n");
+        return 0;
+    }
+    std::printf("drawn = %.3f (the least share of counted frames the device drew, any round)\n",
+                leastDrawn);
+    if (leastDrawn < 0.9)
+        std::printf("warning: a count was mostly frames the device kept, not drew\n");
+    if (fixedFrameMs.empty()) return 0;
+    const auto [fastest, slowest] = std::minmax_element(fixedFrameMs.begin(), fixedFrameMs.end());
+    const double refreshMs = 1000.0 / 60;
+    std::printf(
+        "a drawn frame of the busiest sample stage on one core, ms min / median / max: "
+        "%.2f / %.2f / %.2f, against a 60 Hz refresh (%.2f ms): ratio frame / refresh = %.3f\n",
+        *fastest, Median(fixedFrameMs), *slowest, refreshMs, Median(fixedFrameMs) / refreshMs);
+    std::printf("goal: at least 60 drawn frames a second unpaced: %s\n",
+                Median(fixedFrameMs) <= refreshMs ? "met" : "missed");
     return 0;
 }

@@ -232,6 +232,8 @@ HRESULT Device9::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         if (Lost()) return D3DERR_DEVICELOST;
         queue_.Flush();
         ++presentCount_;
+        const bool drawn = queue_.Drawn() != drawnAtPresent_;
+        drawnAtPresent_ = queue_.Drawn();
         PixelView frame = BackBufferView();
         std::unique_ptr<Presenter> other;
         Presenter* shown = presenter_.get();
@@ -241,7 +243,7 @@ HRESULT Device9::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
         }
         // A frame kept in memory has no display to wait for.
         if (!shown) return D3D_OK;
-        shown->Present(frame);
+        shown->Present(frame, drawn);
         due = pacer_.Schedule(RefreshesPerPresent(parameters_.PresentationInterval),
                               shown->RefreshRate());
     }

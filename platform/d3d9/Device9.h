@@ -102,6 +102,9 @@ private:
     bool inScene_ = false;
     HRESULT cooperative_ = D3D_OK;
     int presentCount_ = 0;
+    // The queue's drawn batches at the last present: a frame that adds none
+    // was kept from the last picture.
+    int drawnAtPresent_ = 0;
     // Presents into a window wait for its display's refresh by the interval.
     Platform::FramePacer pacer_;
     // Draws and clears not yet rasterised (see DrawQueue.h).

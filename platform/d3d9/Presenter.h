@@ -27,8 +27,10 @@ class Presenter {
 public:
     virtual ~Presenter() = default;
     // Shows the frame, stretched to the window's client area. A frame whose
-    // content the window shows already is not copied again.
-    virtual bool Present(const PixelView& frame) = 0;
+    // content the window shows already is not copied again. `drawn`: the
+    // device rasterised anything since the last present; false when every
+    // batch repeated a picture it kept (the test probes report it).
+    virtual bool Present(const PixelView& frame, bool drawn) = 0;
     // The client area, used when the present parameters leave the size 0.
     virtual bool ClientSize(UINT* width, UINT* height) = 0;
     // The refresh rate of the window's display in Hz; 0 when unknown.

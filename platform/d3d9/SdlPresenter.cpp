@@ -48,9 +48,9 @@ class SdlPresenter final : public Presenter {
 public:
     explicit SdlPresenter(SDL_Window* window) : window_(window) {}
 
-    bool Present(const PixelView& frame) override {
+    bool Present(const PixelView& frame, bool drawn) override {
         const bool shown = Show(frame);
-        if (shown) Platform::NoteFramePresented();
+        if (shown) Platform::NoteFramePresented(drawn);
         return shown;
     }
 

@@ -24,8 +24,10 @@ constexpr char kFrameEventsVariable[] = "ENGINE_TEST_FRAME_EVENTS";
 std::atomic<uint32_t> gClockStep{0};
 std::atomic<uint32_t> gClockNow{0};
 
-// Frames presented so far, counted only while frame events are asked for.
+// Frames presented and drawn so far, counted only while frame events are
+// asked for.
 std::atomic<uint64_t> gFramesPresented{0};
+std::atomic<uint64_t> gFramesDrawn{0};
 
 std::mutex gStateMutex;
 std::function<std::string()> gStateReader;
@@ -95,10 +97,14 @@ void SetTestStateReader(std::function<std::string()> reader) {
 
 // After the frame: the clock steps, the frame is counted when asked, then
 // the state is compared with the last one reported.
-static void NoteFrameForProbes() {
+static void NoteFrameForProbes(bool drawn) {
     if (const uint32_t step = gClockStep.load()) gClockNow += step;
     if (EventTraceFile() < 0) return;
-    if (FrameEventsAsked()) TraceTestEvent("FRAME", std::to_string(++gFramesPresented));
+    if (FrameEventsAsked()) {
+        const uint64_t frame = ++gFramesPresented;
+        const uint64_t framesDrawn = drawn ? ++gFramesDrawn : gFramesDrawn.load();
+        TraceTestEvent("FRAME", std::to_string(frame) + " drawn=" + std::to_string(framesDrawn));
+    }
     std::string state;
     {
         std::lock_guard<std::mutex> lock(gStateMutex);
@@ -110,8 +116,8 @@ static void NoteFrameForProbes() {
     TraceTestEvent("STATE", state);
 }
 
-void NoteFramePresented() {
-    NoteFrameForProbes();
+void NoteFramePresented(bool drawn) {
+    NoteFrameForProbes(drawn);
     const int code = FirstFrameExitCode();
     if (code < 0) return;
     // At once, skipping the exit handlers: the benchmark times the start-up,

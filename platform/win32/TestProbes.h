@@ -15,9 +15,11 @@
 //                               after every presented frame, so game time
 //                               counts frames, not the machine's speed
 //   ENGINE_TEST_FRAME_EVENTS=1  with a trace, every presented frame is also
-//                               reported as "FRAME <n>", n counting from 1
-//                               (frame-rate benchmarks count them; off by
-//                               default, as it grows the trace every frame)
+//                               reported as "FRAME <n> drawn=<d>", n counting
+//                               from 1 and d the frames among them in which
+//                               the device rasterised anything (frame-rate
+//                               benchmarks count them; off by default, as it
+//                               grows the trace every frame)
 // With a trace, the program's state (SetTestStateReader) is read after every
 // presented frame and reported as the event "STATE <state>" when it changed.
 #include <functional>
@@ -28,8 +30,10 @@ namespace Platform {
 // One line per event, written whole so that a reader never sees half of it.
 void TraceTestEvent(const std::string& name, const std::string& parameters);
 
-// Called by every presenter after a frame reached the window.
-void NoteFramePresented();
+// Called by every presenter after a frame reached the window. `drawn`: the
+// device rasterised anything for it; false only from a device that kept the
+// last picture of a frame that repeated it (the software Direct3D ones).
+void NoteFramePresented(bool drawn = true);
 
 // Puts the fixed-step clock in place of the real one when the variable asks
 // for it; call first thing at start-up, before anything reads the clock.

@@ -11,6 +11,9 @@
 //   --frame:          tells the platform layer a frame was presented once the
 //                     window is open (as the presenters do)
 //   --frames=N:       the same for N frames in a row
+//   --device-frames:  a software Direct3D 9 device on the window presents
+//                     three frames: cleared red, red again (a repeat the
+//                     device keeps rather than draws), then blue
 // Without input for 20 seconds it gives up with exit code 2.
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,8 @@
 #include <thread>
 
 #include "foundation/ParameterStrings.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/Presenter.h"
 #include "platform/win32/TestProbes.h"
 #include "platform/win32/WinMessages.h"
 #include "platform/win32/WinWindow.h"
@@ -52,6 +57,33 @@ LRESULT ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The device's frames of --device-frames; false when no device could be made.
+bool PresentDeviceFrames(HWND window) {
+    SoftD3D::SetWindowResolver([](HWND w) -> void* { return Platform::SdlWindowFromHandle(w); });
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!d3d) return false;
+    // The window's size and a back buffer format of the device's choice.
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.Windowed = TRUE;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    const bool made =
+        d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                          &parameters, &device) == D3D_OK;
+    for (const D3DCOLOR color : {0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu}) {
+        if (!made) break;
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0);
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    if (device) device->Release();
+    d3d->Release();
+    SoftD3D::SetWindowResolver(nullptr);
+    return made;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +108,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--frame") == 0) frames = 1;
     if (argc > 1 && std::strncmp(argv[1], "--frames=", 9) == 0) frames = std::atoi(argv[1] + 9);
     for (int i = 0; i < frames; ++i) Platform::NoteFramePresented();
+    if (argc > 1 && std::strcmp(argv[1], "--device-frames") == 0 && !PresentDeviceFrames(window))
+        return 4;
     Engine::ReportEvent("MENU", "id=CHILD;action=enter");
 
     while (gExitCode < 0) {

@@ -83,8 +83,16 @@ TEST(ChildSessionTest, FirstFrameProbeEndsTheProcessOnlyWhenAsked) {
     }
 }
 
+// The frame events of a child's run.
+std::vector<std::string> FrameEvents(ChildSession& session) {
+    std::vector<std::string> frames;
+    for (const std::string& line : session.Events())
+        if (line.rfind("FRAME", 0) == 0) frames.push_back(line);
+    return frames;
+}
+
 // The frame-rate benchmark's probe: each presented frame is traced with its
-// number, in order, and only when asked.
+// number and the frames drawn so far, in order, and only when asked.
 TEST(ChildSessionTest, FrameEventsAreTracedPerPresentedFrameOnlyWhenAsked) {
     const struct {
         const char* value;  // null: the variable is not set
@@ -97,14 +105,25 @@ TEST(ChildSessionTest, FrameEventsAreTracedPerPresentedFrameOnlyWhenAsked) {
         if (c.value) options.environment.push_back({"ENGINE_TEST_FRAME_EVENTS", c.value});
         ASSERT_TRUE(session.Start(options));
         ASSERT_TRUE(session.WaitForEvent("action=enter", kWait)) << session.Report();
-        std::vector<std::string> frames;
-        for (const std::string& line : session.Events())
-            if (line.rfind("FRAME", 0) == 0) frames.push_back(line);
         const std::vector<std::string> expected =
-            c.traced ? std::vector<std::string>{"FRAME 1", "FRAME 2", "FRAME 3"}
-                     : std::vector<std::string>{};
-        EXPECT_EQ(expected, frames) << session.Report();
+            c.traced
+                ? std::vector<std::string>{"FRAME 1 drawn=1", "FRAME 2 drawn=2", "FRAME 3 drawn=3"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(expected, FrameEvents(session)) << session.Report();
     }
+}
+
+// A frame the software Direct3D 9 device kept from the last picture, as it
+// repeated it, is presented but not counted as drawn.
+TEST(ChildSessionTest, FrameEventsCountOnlyTheFramesTheDeviceDrew) {
+    ChildSession session;
+    ChildOptions options = Child({"--device-frames"});
+    options.environment.push_back({"ENGINE_TEST_FRAME_EVENTS", "1"});
+    ASSERT_TRUE(session.Start(options));
+    ASSERT_TRUE(session.WaitForEvent("action=enter", kWait)) << session.Report();
+    EXPECT_EQ((std::vector<std::string>{"FRAME 1 drawn=1", "FRAME 2 drawn=1", "FRAME 3 drawn=2"}),
+              FrameEvents(session))
+        << session.Report();
 }
 
 TEST(ChildSessionTest, ATimeOutKillsTheChildAndAMissingProgramIsReported) {
