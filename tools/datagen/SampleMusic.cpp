@@ -48,18 +48,28 @@ constexpr Voice kBass{0.01, 0.6, 0.05, 0.3};
 constexpr Voice kLead{0.015, 0.9, 0.05, 0.0};
 
 // Adds one note; it starts at its first sample with phase 0 and is silent
-// again at its last, so notes join without clicks.
+// again at its last, so notes join without clicks. The sine turns by a fixed
+// rotation a sample and the decay shrinks by a fixed factor, which keeps the
+// build's data step fast even in the sanitizer build.
 void AddNote(std::vector<double>& out, const Voice& voice, double hz, size_t start, size_t frames,
              double level) {
     const double rate = kMusicRate;
     const size_t end = std::min(out.size(), start + frames);
+    const double turnCos = std::cos(kTwoPi * hz / rate);
+    const double turnSin = std::sin(kTwoPi * hz / rate);
+    const double shrink = voice.decay > 0.0 ? std::exp(-1.0 / (voice.decay * rate)) : 1.0;
+    double c = 1.0, s = 0.0, decay = 1.0;
     for (size_t i = start; i < end; ++i) {
         const double t = double(i - start) / rate;
         const double left = double(end - 1 - i) / rate;
         double envelope = std::min(1.0, t / voice.attack) * std::min(1.0, left / voice.release);
-        if (voice.decay > 0.0) envelope *= 0.35 + 0.65 * std::exp(-t / voice.decay);
-        const double phase = kTwoPi * hz * t;
-        out[i] += level * envelope * (std::sin(phase) + voice.second * std::sin(2.0 * phase));
+        if (voice.decay > 0.0) envelope *= 0.35 + 0.65 * decay;
+        // sin(2x) = 2 sin(x) cos(x).
+        out[i] += level * envelope * (s + voice.second * 2.0 * s * c);
+        const double next = c * turnCos - s * turnSin;
+        s = s * turnCos + c * turnSin;
+        c = next;
+        decay *= shrink;
     }
 }
 
