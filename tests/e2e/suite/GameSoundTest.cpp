@@ -138,13 +138,20 @@ double ToneAmplitude(const std::vector<double>& samples, size_t from, size_t cou
     return weights > 0.0 ? 2.0 * std::sqrt(std::max(power, 0.0)) / weights : 0.0;
 }
 
-// The RMS level of a sample music track over its whole length.
-double TrackLevel(const fs::path& path) {
+// A sample music track's RMS level over its whole length, and its length.
+struct Track {
+    double level = 0.0;
+    double seconds = 0.0;
+};
+
+Track ReadTrack(const fs::path& path) {
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) {
         ADD_FAILURE() << "cannot decode " << path;
-        return 0.0;
+        return {};
     }
+    Track track;
+    track.seconds = ov_time_total(&file, -1);
     double sum = 0.0;
     size_t count = 0;
     char buffer[8192];
@@ -158,7 +165,8 @@ double TrackLevel(const fs::path& path) {
         }
     }
     ov_clear(&file);
-    return count ? std::sqrt(sum / double(count)) : 0.0;
+    track.level = count ? std::sqrt(sum / double(count)) : 0.0;
+    return track;
 }
 
 std::string ProfileBytes(const std::wstring& name,
@@ -235,6 +243,36 @@ public:
 
     std::vector<double> Recording() const { return Mono(E2e::ReadBytes(File()), layout); }
 
+    // The RMS levels of `count` whole seconds of music from `from` on,
+    // recorded first. A group that plays its track again fades it out over
+    // its last 2 s and in again over 2 s: seconds near the ends of a play of
+    // a track of `trackSeconds`, counted from the first sound, are passed
+    // over (with room for a game clock that runs ahead of a busy driver).
+    ::testing::AssertionResult MusicSeconds(size_t from, int count, double trackSeconds,
+                                            std::vector<double>& levels) {
+        levels.clear();
+        std::vector<double> samples;
+        for (size_t at = from; int(levels.size()) < count; at += Frames(1.0)) {
+            // Read again only when the recording is too short, seldom more
+            // than once.
+            if (samples.size() < at + Frames(1.0)) {
+                const ::testing::AssertionResult recorded =
+                    RecordPast(at, double(count) - double(levels.size()));
+                if (!recorded) return recorded;
+                samples = Recording();
+            }
+            const auto first = std::find_if(samples.begin(), samples.end(),
+                                            [](double v) { return std::fabs(v) >= 1.0; });
+            const double sinceFirst =
+                (double(at) - double(first - samples.begin())) / double(layout.rate);
+            const double intoPlay = std::fmod(std::max(sinceFirst, 0.0), trackSeconds);
+            const bool nearEnds = first != samples.end() && sinceFirst > trackSeconds / 2 &&
+                                  (intoPlay > trackSeconds - 7.0 || intoPlay < 3.0);
+            if (!nearEnds) levels.push_back(Rms(samples, at, Frames(1.0)));
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // RMS of each whole second from `from` on, `count` of them.
     std::vector<double> LevelPerSecond(const std::vector<double>& samples, size_t from,
                                        int count) const {
@@ -262,14 +300,15 @@ double Mean(const std::vector<double>& values) {
     return values.empty() ? 0.0 : sum / double(values.size());
 }
 
-// The menu track's own level, decoded once.
-double MenuLevel() {
-    static const double level = TrackLevel(fs::path(DATA_STAGE) / "music" / "Menu.ogg");
-    return level;
+// The menu's track, decoded once.
+const Track& MenuTrack() {
+    static const Track track = ReadTrack(fs::path(DATA_STAGE) / "music" / "Menu.ogg");
+    return track;
 }
 
 TEST(GameSoundTest, MenuMusicSoundsEverySecondAtTheStoredMusicVolume) {
-    const double kMenuLevel = MenuLevel();
+    const Track& menuTrack = MenuTrack();
+    const double kMenuLevel = menuTrack.level;
     ASSERT_GT(kMenuLevel, 500.0);
     // A second of the sample track lies within 0.8 to 1.1 of its level; the
     // bounds leave room for the resampling and for where a second falls.
@@ -294,9 +333,8 @@ TEST(GameSoundTest, MenuMusicSoundsEverySecondAtTheStoredMusicVolume) {
         SCOPED_TRACE("music volume " + std::to_string(cases[i].percent) + " %");
         Recorded& r = *runs[i];
         // The menu's first 3 s are left out, then five whole seconds.
-        ASSERT_TRUE(r.RecordPast(marks[i], 8.0));
-        const std::vector<double> levels =
-            r.LevelPerSecond(r.Recording(), marks[i] + r.Frames(3.0), 5);
+        std::vector<double> levels;
+        ASSERT_TRUE(r.MusicSeconds(marks[i] + r.Frames(3.0), 5, menuTrack.seconds, levels));
         for (double level : levels) {
             EXPECT_GE(level, cases[i].low * kMenuLevel) << Describe(levels);
             EXPECT_LE(level, cases[i].high * kMenuLevel) << Describe(levels);
@@ -308,7 +346,7 @@ TEST(GameSoundTest, MenuMusicSoundsEverySecondAtTheStoredMusicVolume) {
 }
 
 TEST(GameSoundTest, FocusLostPausesTheMenuMusicAndFocusGainedResumesItWhereItWas) {
-    const double kMenuLevel = MenuLevel();
+    const double kMenuLevel = MenuTrack().level;
     ASSERT_GT(kMenuLevel, 500.0);
     Recorded r;
     ASSERT_TRUE(r.Start(100)) << r.run.Errors();
