@@ -1,8 +1,11 @@
 #pragma once
 // What the benchmarks that run the game as a whole process share: reading a
 // file whole, a child's environment with private user folders and the test
-// channels, and a child's process id with its CPU time, reaped when dropped.
+// channels, a child's process id with its CPU time, reaped when dropped, and
+// a private X server.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +127,51 @@ public:
             if (index == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
         }
         return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+
+private:
+    pid_t mPid = -1;
+};
+
+// A private X server on a display number of its own; stopped (its own
+// process id) when dropped.
+class XServer {
+public:
+    ~XServer() {
+        if (mPid <= 0) return;
+        kill(mPid, SIGTERM);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+    }
+
+    // ":<n>" for a screen of `size` ("<w>x<h>"); empty when no server could
+    // be started (Xvfb missing, or failing).
+    std::string Start(const std::string& size) {
+        const std::string screen = size + "x24";
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return std::string();
+        const pid_t parent = getpid();
+        mPid = fork();
+        if (mPid == 0) {
+            // Ends with the benchmark, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            close(pipeEnds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(pipeEnds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string number;
+        char c = 0;
+        while (mPid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(pipeEnds[0]);
+        return number.empty() ? std::string() : ":" + number;
     }
 
 private:

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "BenchRatioReporter.h"
-#include "PngWriter.h"
 #include "graphics/ImageLib/ImageLib.h"
+#include "tools/pngwriter/PngWriter.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::vector<uint8_t> MakePicture() {
 }
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
-    return BenchPng::WritePng(path, kWidth, kHeight, rgb, false);
+    return PngWriter::WritePng(path, kWidth, kHeight, rgb, false);
 }
 
 bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {

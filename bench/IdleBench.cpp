@@ -1,14 +1,18 @@
 // Idle cost: the share of a core the game uses sitting in its main menu, for
-// 10 s, against a minimal SDL2 program presenting a frame every refresh
-// through the same window surface, paced the same way (startup_peer
-// --paced). Both run headless (offscreen video, dummy audio) as whole
-// processes; the share is the child's user and system time over the wall
-// time between two readings of /proc/<pid>/stat, all its threads included.
-// The game starts with a stored profile in private user folders; the intro
-// and the difficulty question are clicked away through the test input
-// channel, and the reading starts a second after the main menu is alone.
-// Rounds alternate which side goes first; min / median / max of each side
-// and the medians' ratio are printed. Goal: at most 2 x the peer.
+// 10 s, against two minimal SDL2 programs presenting a frame every refresh
+// through the same window surface, paced the same way: one fills its whole
+// surface with a new shade every time (startup_peer --paced), the other
+// presents the frame it filled once, unchanged, as a menu that does not move
+// could (startup_peer --static). All run headless (offscreen video, dummy
+// audio) as whole processes; the share is the child's user and system time
+// over the wall time between two readings of /proc/<pid>/stat, all its
+// threads included. The game starts with a stored profile in private user
+// folders; the intro and the difficulty question are clicked away through
+// the test input channel, and the reading starts a second after the main
+// menu is alone. Each round the order of the three turns by one; min /
+// median / max of each and the ratios of the game's median to each peer's
+// are printed. Goal: at most 2 x the repainting peer; none against the
+// static one.
 //   bench_idle [--game=<program>] [--data=<folder>] [--rounds=<n>]
 #include <fcntl.h>
 #include <signal.h>
@@ -180,9 +184,10 @@ double GameShare(const fs::path& base) {
     return game.MeasureShare();
 }
 
-double PeerShare(const fs::path& base) {
+// `mode` is startup_peer's argument.
+double PeerShare(const fs::path& base, const char* mode) {
     Child peer(BenchChild::FreshHome(base, "peer"));
-    if (!peer.Start(gPeer, {"--paced"})) return -1;
+    if (!peer.Start(gPeer, {mode})) return -1;
     std::this_thread::sleep_for(kSettle);
     return peer.MeasureShare();
 }
@@ -220,34 +225,49 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path base = folder;
-    std::vector<double> ours, peers;
+    // The game and the two peers, in the order of the first round.
+    struct Side {
+        const char* name;
+        const char* peerMode;  // null for the game
+        std::vector<double> shares;
+    } sides[] = {{"game main menu", nullptr, {}},
+                 {"repainting peer", "--paced", {}},
+                 {"static peer", "--static", {}}};
+    constexpr int kSides = int(sizeof sides / sizeof sides[0]);
     int failed = 0;
     for (int round = 0; round < rounds && !failed; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool gameTurn = (turn == 0) == (round % 2 == 0);
-            const double share = gameTurn ? GameShare(base) : PeerShare(base);
+        for (int turn = 0; turn < kSides; ++turn) {
+            Side& side = sides[(turn + round) % kSides];
+            const double share = side.peerMode ? PeerShare(base, side.peerMode) : GameShare(base);
             if (share < 0) {
-                std::fprintf(stderr, "bench/idle: the %s failed\n", gameTurn ? "game" : "peer");
+                std::fprintf(stderr, "bench/idle: the %s failed\n", side.name);
                 failed = 1;
                 break;
             }
-            (gameTurn ? ours : peers).push_back(share);
-            std::printf("round %d: %s %.1f%% of a core\n", round + 1,
-                        gameTurn ? "game main menu" : "peer", 100.0 * share);
+            side.shares.push_back(share);
+            std::printf("round %d: %s %.1f%% of a core\n", round + 1, side.name, 100.0 * share);
             std::fflush(stdout);
         }
     }
     std::error_code ignored;
     fs::remove_all(base, ignored);
     if (failed) return 1;
-    const auto [oursMin, oursMax] = std::minmax_element(ours.begin(), ours.end());
-    const auto [peerMin, peerMax] = std::minmax_element(peers.begin(), peers.end());
-    std::printf("idle share of a core, min / median / max: game %.1f / %.1f / %.1f%%, "
-                "peer %.1f / %.1f / %.1f%%\n",
-                100 * *oursMin, 100 * Median(ours), 100 * *oursMax, 100 * *peerMin,
-                100 * Median(peers), 100 * *peerMax);
-    const double peerMedian = Median(peers);
-    if (peerMedian > 0)
-        std::printf("ratio game / peer = %.2f (medians; goal <= 2)\n", Median(ours) / peerMedian);
+    std::printf("idle share of a core, min / median / max:");
+    for (const Side& side : sides) {
+        const auto [least, most] = std::minmax_element(side.shares.begin(), side.shares.end());
+        std::printf("%s %s %.1f / %.1f / %.1f%%", &side == sides ? "" : ",", side.name,
+                    100 * *least, 100 * Median(side.shares), 100 * *most);
+    }
+    std::printf("\n");
+    const double game = Median(sides[0].shares);
+    if (const double repainting = Median(sides[1].shares); repainting > 0)
+        std::printf("ratio game / repainting peer = %.2f (medians; goal <= 2)\n",
+                    game / repainting);
+    if (const double unchanged = Median(sides[2].shares); unchanged > 0)
+        std::printf("ratio game / static peer = %.2f (medians; no goal)\n", game / unchanged);
+    else
+        std::printf(
+            "ratio game / static peer: none, the static peer used less than a clock "
+            "tick\n");
     return 0;
 }

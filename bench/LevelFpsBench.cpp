@@ -107,50 +107,6 @@ long long LastFrame(const std::string& events) {
     return std::strtoll(events.c_str() + at + 7, nullptr, 10);
 }
 
-// A private X server on a display number of its own; stopped (its own
-// process id) when dropped.
-class XServer {
-public:
-    ~XServer() {
-        if (mPid <= 0) return;
-        kill(mPid, SIGTERM);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-    }
-
-    // ":<n>"; empty when no server could be started.
-    std::string Start(const std::string& size) {
-        const std::string screen = size + "x24";
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return std::string();
-        const pid_t parent = getpid();
-        mPid = fork();
-        if (mPid == 0) {
-            // Ends with the benchmark, however that ends.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(127);
-            close(pipeEnds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        std::string number;
-        char c = 0;
-        while (mPid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(pipeEnds[0]);
-        return number.empty() ? std::string() : ":" + number;
-    }
-
-private:
-    pid_t mPid = -1;
-};
-
 // The game as a child process with private user folders, the test channels
 // and frame events, pinned to one core; killed (by its own id) when dropped.
 class Game {
@@ -581,7 +537,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path base = folder;
-    XServer server;
+    BenchChild::XServer server;
     std::string display;
     if (!xvfb.empty() && (display = server.Start(xvfb)).empty()) {
         std::fprintf(stderr, "bench/level_fps: no X server (Xvfb) could be started\n");

@@ -1,18 +1,23 @@
-// One level frame at the stage's peak: a generated level of 24 treatment
-// rooms, each with a patient whose request is active, the nurse and 30
-// visitors walking a waypoint grid, and 10 point effects running. A frame is
-// the game screen's tick (scene and session update) plus its draw through
-// the Direct3D 9 renderer on the software device at 1024 x 768, presented
+// One level frame at the stage's peak: a generated level with a full-screen
+// background and 24 treatment rooms, each with a patient whose request is
+// active, swaying in its bed (a scene animation), the nurse and 30 visitors
+// walking a waypoint grid, and 10 point effects running. A frame is the game
+// screen's tick (scene and session update) plus its draw through the
+// Direct3D 9 renderer on the software device at 1024 x 768, presented
 // into a window (the offscreen driver's under scripts/bench.sh) by the same
 // present the game does: the window surface the device chooses for this
 // machine, without waiting for a refresh, so the figure is what a frame
 // costs. The whole process runs on one core, the rasteriser's band threads
 // included, as on a player's single-core machine.
 // The peer, raced alternately on the same screen, ticks and draws the same
-// with the session's update left out. Prints both in frames per second, the
-// session's share of the frame, and the frame against the renderer
-// benchmark's reference frame (in memory, on the same core) drawn in the same
-// run.
+// with the session's update left out (the patients still sway: the scene's
+// update is the screen's). Every frame of both differs from the last, so the
+// device rasterises it: the counter "drawn" is the share of timed frames in
+// which the device drew (DrawnBatches, D3D9Hooks.h), rather than keeping the
+// last picture of a frame that repeated it. Prints both in frames per second,
+// the session's share of the frame, and the frame against the renderer
+// benchmark's reference frame (in memory, on the same core, every pixel
+// drawn) drawn in the same run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -59,6 +64,8 @@ constexpr int kEffects = 10;
 constexpr int kGridColumns = 20;
 constexpr int kGridRows = 6;
 constexpr float kFrame = 1.0f / 60.0f;
+// A figure's clips: standing, and walking.
+const std::string kAnimations = "<clip name=\"AnimIdle\"/><clip name=\"AnimWalk\"/>";
 
 std::string Num(int value) {
     return std::to_string(value);
@@ -85,18 +92,24 @@ std::string MakeLevel() {
                "\" Width=\"80\" Height=\"80\"/>\n";
     for (const char* comfort : {"Posters", "GroundFloor", "FloorSofa", "ReceptionCaffe"})
         doc += std::string("<struct name=\"Item") + comfort + "Cfg\" Upgrades=\"-1,(value=0.9)\"/>\n";
-    doc += "</variables>\n<library>\n<clip name=\"Items\"><clip name=\"Medicine\"><clip "
-           "name=\"Item\"/><clip name=\"Request\"/></clip></clip>\n"
-           "<clip name=\"PointEffect\"><clip name=\"Line01\"/><clip name=\"Line02\"/></clip>\n"
-           "</library>\n<root>\n<clip name=\"Background\"/>\n<clip name=\"Rooms\">\n";
+    doc +=
+        "</variables>\n<library>\n<clip name=\"Items\"><clip name=\"Medicine\"><clip "
+        "name=\"Item\"/><clip name=\"Request\"/></clip></clip>\n"
+        "<clip name=\"PointEffect\"><clip name=\"Line01\"/><clip name=\"Line02\"/></clip>\n"
+        "</library>\n<root>\n<clip name=\"Background\" transx=\"512\" transy=\"384\"/>\n<clip "
+        "name=\"Rooms\">\n";
     for (int r = 1; r <= kRooms; ++r)
         doc += "<clip name=\"Room" + Two(r) + "\" transx=\"" + Num(40 + (r - 1) % 8 * 120) +
-               "\" transy=\"" + Num(60 + (r - 1) / 8 * 220) + "\"><clip name=\"Patient\"/></clip>\n";
-    doc += "</clip>\n<clip name=\"HUD\"/><clip name=\"EndOfShift\"/><clip name=\"PointEffects\"/>\n"
-           "<clip name=\"Characters\">\n<clip name=\"Nurse\"><clip name=\"AnimIdle\"/></clip>\n";
+               "\" transy=\"" + Num(60 + (r - 1) / 8 * 220) +
+               "\"><waver name=\"Patient\" transx=\"20\" transy=\"20\" fWaveScaleY=\"3\" "
+               "fWaveSpeedY=\"4\" fRotateScale=\"5\" fRotateSpeed=\"3\"/></clip>\n";
+    doc +=
+        "</clip>\n<clip name=\"HUD\"/><clip name=\"EndOfShift\"/><clip name=\"PointEffects\"/>\n"
+        "<clip name=\"Characters\">\n<clip name=\"Nurse\">" +
+        kAnimations + "</clip>\n";
     for (int v = 0; v < kVisitors; ++v)
         doc += "<clip name=\"Visitor" + Two(v) + "\" transx=\"" + Num(v * 30) +
-               "\" transy=\"700\"><clip name=\"AnimIdle\"/></clip>\n";
+               "\" transy=\"700\">" + kAnimations + "</clip>\n";
     doc += "</clip>\n<graph name=\"Walk\">\n<node name=\"Chart\" id=\"ChartDef\" transx=\"20\" "
            "transy=\"720\"><neighbour name=\"G0\" weight=\"1\"/></node>\n";
     for (int row = 0; row < kGridRows; ++row)
@@ -125,6 +138,32 @@ public:
     }
 };
 
+// Counts the frames in which a device rasterised anything, from the batches
+// it drew: a frame repeating the last one is kept, not drawn again.
+class DrawnFrames {
+public:
+    explicit DrawnFrames(IDirect3DDevice9* device) : mDevice(device) {}
+
+    template <class Frame>
+    bool Count(Frame&& frame) {
+        const int before = SoftD3D::DrawnBatches(mDevice);
+        const bool ok = frame();
+        ++mFrames;
+        if (SoftD3D::DrawnBatches(mDevice) > before) ++mDrawn;
+        return ok;
+    }
+
+    // Sets the share as the counter "drawn".
+    void Report(benchmark::State& state) const {
+        if (mFrames > 0) state.counters["drawn"] = double(mDrawn) / double(mFrames);
+    }
+
+private:
+    IDirect3DDevice9* mDevice;
+    int64_t mFrames = 0;
+    int64_t mDrawn = 0;
+};
+
 // The program's one window, the game's size, made once.
 HWND MainWindow() {
     static HWND window = [] {
@@ -140,8 +179,8 @@ HWND MainWindow() {
     return window;
 }
 
-std::vector<uint32_t> Solid(int side, uint32_t argb) {
-    return std::vector<uint32_t>(size_t(side) * size_t(side), argb);
+std::vector<uint32_t> Solid(int width, int height, uint32_t argb) {
+    return std::vector<uint32_t>(size_t(width) * size_t(height), argb);
 }
 
 // The stage at its peak on a game screen, with its renderer and pictures.
@@ -179,13 +218,19 @@ struct PeakStage {
         const auto scene = screen->GetScene();
         const auto root = scene->GetRootClip();
 
-        // Pictures: a full-screen background, rooms and figures.
-        Picture(root->FindChild("Background"), ReferenceFrame::kWidth, 0xFF305070u);
-        for (const auto& entry : session->GetRooms())
-            Picture(entry.second->GetClip(), 80, 0xC0A0B0C0u);
+        // Pictures (drawn centred on their clips): a full-screen background,
+        // rooms, patients and figures, standing and walking.
+        Picture(root->FindChild("Background"), ReferenceFrame::kWidth, ReferenceFrame::kHeight,
+                0xFF305070u);
+        for (const auto& entry : session->GetRooms()) {
+            Picture(entry.second->GetClip(), 80, 80, 0xC0A0B0C0u);
+            Picture(entry.second->GetClip()->FindChild("Patient"), 40, 40, 0xE0F0C0A0u);
+        }
         const auto characters = root->FindChild("Characters");
-        for (int32_t i = 0; i < characters->GetChildCount(); ++i)
-            Picture(characters->GetChildAt(i)->FindChild("AnimIdle"), 48, 0xE0D08060u);
+        for (int32_t i = 0; i < characters->GetChildCount(); ++i) {
+            Picture(characters->GetChildAt(i)->FindChild("AnimIdle"), 48, 48, 0xE0D08060u);
+            Picture(characters->GetChildAt(i)->FindChild("AnimWalk"), 48, 48, 0xE060D080u);
+        }
 
         // Every room occupied, its patient's request active.
         for (const auto& entry : session->GetRooms()) {
@@ -201,6 +246,10 @@ struct PeakStage {
         }
         for (const auto& graph : scene->GetGraphs())
             for (const auto& node : graph.GetNodes("Walk", 0xFFFFFFFFu)) nodes.push_back(node);
+        if (nodes.empty()) return Fail("no walk nodes");
+        // The visitors stand on the grid, from where they walk.
+        for (const auto& visitor : session->GetVisitors())
+            if (visitor) visitor->PlaceAtNode(nodes[random() % nodes.size()]);
         // The comfort upgrades bought (there is no profile to hold them).
         for (const auto& upgrade : session->GetCuravelConfig()->GetUpgrades())
             upgrade.second->SetLevel(0);
@@ -240,11 +289,11 @@ struct PeakStage {
         return false;
     }
 
-    void Picture(const std::shared_ptr<Engine::Clip>& clip, int side, uint32_t argb) {
+    void Picture(const std::shared_ptr<Engine::Clip>& clip, int width, int height, uint32_t argb) {
         if (!clip) return;
         std::shared_ptr<Engine::Image> image = renderer->CreateImage();
-        const std::vector<uint32_t> pixels = Solid(side, argb);
-        if (!image->SetPixels(side, side, pixels.data())) return;
+        const std::vector<uint32_t> pixels = Solid(width, height, argb);
+        if (!image->SetPixels(width, height, pixels.data())) return;
         images.push_back(image);
         clip->SetContentFrom(std::make_shared<Engine::TImageExRenderable>(image));
     }
@@ -252,7 +301,7 @@ struct PeakStage {
     // Keeps the figures walking and the effects running, for both sides.
     void Stir() {
         for (const auto& visitor : session->GetVisitors())
-            if (visitor && !visitor->IsMoving() && !nodes.empty())
+            if (visitor && !visitor->IsMoving())
                 visitor->MoveTo(nodes[random() % nodes.size()], nullptr);
         while (session->GetPointEffects().size() < size_t(kEffects))
             session->CreatePointEffect(float(random() % 1000), float(random() % 700));
@@ -300,8 +349,11 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError(stage.failure.c_str());
         return;
     }
+    DrawnFrames drawn(SoftD3D::LastDevice());
     AlternatingRace::Run(
-        state, [&] { return stage.Frame(true); }, [&] { return stage.Frame(false); });
+        state, [&] { return drawn.Count([&] { return stage.Frame(true); }); },
+        [&] { return drawn.Count([&] { return stage.Frame(false); }); });
+    drawn.Report(state);
 }
 
 void BM_ReferenceFrame(benchmark::State& state) {
@@ -321,11 +373,14 @@ void BM_ReferenceFrame(benchmark::State& state) {
         state.SkipWithError("no images");
         return;
     }
+    DrawnFrames drawn(SoftD3D::LastDevice());
     for (auto _ : state)
-        if (!scene.DrawFrame(ReferenceFrame::SpriteOrder::Interleaved)) {
+        if (!drawn.Count(
+                [&] { return scene.DrawFrame(ReferenceFrame::SpriteOrder::Interleaved); })) {
             state.SkipWithError("draw failed");
             return;
         }
+    drawn.Report(state);
 }
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
@@ -372,10 +427,15 @@ int main(int argc, char** argv) {
         std::printf("level frame %.1f fps (goal >= 60 on one core), without the session %.1f fps, "
                     "session share %.1f%%\n",
                     1000.0 / ours, 1000.0 / peer, 100.0 * (ours - peer) / ours);
+    const double drawn = reporter.Counter("BM_LevelFrame/min_time:3.000/manual_time", "drawn");
+    std::printf("level frames drawn by the device: %.3f of the timed frames (goal: 1)\n", drawn);
     const double reference = reporter.Time("BM_ReferenceFrame/min_time:2.000");
     if (ours > 0 && reference > 0)
-        std::printf("ratio level frame / reference frame = %.2f (%.3f ms / %.3f ms)\n",
-                    ours / reference, ours, reference);
+        std::printf(
+            "ratio level frame / reference frame = %.2f (%.3f ms / %.3f ms; the reference "
+            "frame draws every pixel, %.3f of its frames drawn)\n",
+            ours / reference, ours, reference,
+            reporter.Counter("BM_ReferenceFrame/min_time:2.000", "drawn"));
     benchmark::Shutdown();
     return 0;
 }

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "BenchRatioReporter.h"
-#include "PngWriter.h"
 #include "Renderer/Renderer/DirectX/D3D9Module.h"
 #include "app/win32/OsWinData.h"
 #include "graphics/GraphicsServices.h"
@@ -31,6 +30,7 @@
 #include "resources/ResInstance.h"
 #include "resources/ResourceLoader.h"
 #include "resources/ResourceManager.h"
+#include "tools/pngwriter/PngWriter.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ const Files& TheFiles() {
             for (int i = group; i < kPictures; i += kGroups) {
                 const int side = kSides[i % std::size(kSides)];
                 const std::string path = made.root + "/pic" + std::to_string(i) + ".png";
-                if (!BenchPng::WritePng(path, side, side, MakePicture(side, random), true))
+                if (!PngWriter::WritePng(path, side, side, MakePicture(side, random), true))
                     return made;
                 made.pictures.push_back(path);
                 sections += "<Image id=\"pic" + std::to_string(i) + "\" path=\"" + path + "\"/>\n";

@@ -1,10 +1,13 @@
 // Start-up: wall time from starting the process to its first presented
-// frame, headless, for the game on the sample data (the first-frame probe
-// ends it there) against a minimal SDL2 program that opens a window and
-// presents one frame, its window surface backed as the game's software
-// devices choose for this machine. Both are launched alternately; the
-// fastest, median and slowest runs and the medians' ratio are printed. Goal:
-// at most 3 x the peer.
+// frame, for the game on the sample data (the first-frame probe ends it
+// there) against a minimal SDL2 program that opens a window and presents one
+// frame, its window surface backed as the game's software devices choose for
+// this machine. Both are launched alternately; the fastest, median and
+// slowest runs and the medians' ratio are printed. Twice: headless (the
+// offscreen video driver, where reaching a display costs nothing), and, when
+// Xvfb is installed, on an X server of the benchmark's own at the game's size,
+// as a player always has a display. Goal: at most 3 x the peer on the X
+// server.
 //   bench_startup [--game=<program>] [--data=<folder>] [benchmark options]
 // Without the game program the run is skipped with a message.
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "bench/AlternatingRace.h"
+#include "bench/BenchChild.h"
 #include "bench/BenchRatioReporter.h"
 
 extern char** environ;
@@ -41,18 +45,21 @@ constexpr std::chrono::seconds kLongestStart{20};
 
 std::string gGame = STARTUP_GAME;
 std::string gData = STARTUP_DATA;
-fs::path gHome;  // private user folders, kept across the game's runs
+fs::path gHome;        // private user folders, kept across the game's runs
+std::string gDisplay;  // the private X server's, when one runs
 
-// Runs a program to its end with the headless drivers and the private user
-// folders; true when it ended with `expected`.
-bool RunToEnd(const std::string& program, const std::string& folder, int expected) {
+// Runs a program to its end with the private user folders, the dummy audio
+// driver and the offscreen video driver, or X11 on `display`; true when it
+// ended with `expected`.
+bool RunToEnd(const std::string& program, const std::string& folder, int expected,
+              const std::string& display) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         for (const char* name :
-             {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "SDL_VIDEODRIVER=",
-              "SDL_AUDIODRIVER=", "ENGINE_TEST_EXIT_ON_FIRST_FRAME=", "ENGINE_TEST_INPUT=",
-              "ENGINE_TEST_EVENTS="})
+             {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "DISPLAY=",
+              "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ENGINE_TEST_EXIT_ON_FIRST_FRAME=",
+              "ENGINE_TEST_INPUT=", "ENGINE_TEST_EVENTS="})
             if (text.rfind(name, 0) == 0) goto skip;
         environment.push_back(text);
     skip:;
@@ -62,7 +69,12 @@ bool RunToEnd(const std::string& program, const std::string& folder, int expecte
     environment.push_back("XDG_RUNTIME_DIR=" + (gHome / "runtime").string());
     environment.push_back("XDG_CACHE_HOME=" + (gHome / "cache").string());
     environment.push_back("HOME=" + gHome.string());
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    if (display.empty()) {
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+    } else {
+        environment.push_back("SDL_VIDEODRIVER=x11");
+        environment.push_back("DISPLAY=" + display);
+    }
     environment.push_back("SDL_AUDIODRIVER=dummy");
     environment.push_back("ENGINE_TEST_EXIT_ON_FIRST_FRAME=" + std::to_string(kProbeExitCode));
     std::vector<char*> envp;
@@ -99,16 +111,25 @@ bool RunToEnd(const std::string& program, const std::string& folder, int expecte
     return WIFEXITED(status) && WEXITSTATUS(status) == expected;
 }
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
+void Race(benchmark::State& state, const std::string& display) {
     if (!fs::exists(gGame)) {
         state.SkipWithError(("no game program at " + gGame + " yet").c_str());
         return;
     }
     AlternatingRace::Run(
-        state, [] { return RunToEnd(gGame, gData, kProbeExitCode); },
-        [] { return RunToEnd(STARTUP_PEER, gData, 0); });
+        state, [&] { return RunToEnd(gGame, gData, kProbeExitCode, display); },
+        [&] { return RunToEnd(STARTUP_PEER, gData, 0, display); });
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    Race(state, std::string());
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Registered when the X server runs.
+void BM_StartupToFirstFrameOnX(benchmark::State& state) {
+    Race(state, gDisplay);
+}
 
 }  // namespace
 
@@ -132,11 +153,32 @@ int main(int argc, char** argv) {
         return 1;
     }
     gHome = folder;
+    // The game's size: its full-screen window covers the screen.
+    BenchChild::XServer server;
+    gDisplay = server.Start("1024x768");
+    if (gDisplay.empty()) {
+        std::printf(
+            "bench/startup: no X server (Xvfb) could be started; the runs on one are "
+            "left out\n");
+    } else {
+        benchmark::RegisterBenchmark("BM_StartupToFirstFrameOnX", BM_StartupToFirstFrameOnX)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(15);
+    }
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRace("BM_StartupToFirstFrame", "game", "peer", "goal <= 3");
+    reporter.PrintRace(
+        "BM_StartupToFirstFrame", "game", "peer",
+        "offscreen, where the peer pays nothing to reach a display; for information");
+    reporter.PrintRace("BM_StartupToFirstFrameOnX", "game on X", "peer on X", "goal <= 3");
+    const std::string onX = "BM_StartupToFirstFrameOnX/iterations:15/manual_time";
+    const double game = reporter.Counter(onX, "ours_ms"), peer = reporter.Counter(onX, "peer_ms");
+    if (game > 0 && peer > 0)
+        std::printf("ratio on an X server = %.2f (medians %.1f ms / %.1f ms; goal <= 3)\n",
+                    game / peer, game, peer);
     benchmark::Shutdown();
     std::error_code ignored;
     fs::remove_all(gHome, ignored);

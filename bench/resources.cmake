@@ -1,3 +1,2 @@
-find_package(PNG REQUIRED)
 engine_bench(resources SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResourcesBench.cpp
-             LINKS resources renderer_dx9 PNG::PNG)
+             LINKS resources renderer_dx9 pngwriter)

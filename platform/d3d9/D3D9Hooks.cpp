@@ -120,6 +120,10 @@ int RepeatedBatches(IDirect3DDevice9* device) {
     return Own(device)->RepeatedBatches();
 }
 
+int DrawnBatches(IDirect3DDevice9* device) {
+    return Own(device)->DrawnBatches();
+}
+
 int CoveredFills(IDirect3DDevice9* device) {
     return Own(device)->CoveredFills();
 }

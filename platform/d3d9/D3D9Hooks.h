@@ -94,6 +94,8 @@ int PresentCount(IDirect3DDevice9* device);
 // Batches of draws the device did not rasterise, as the target held their
 // result already.
 int RepeatedBatches(IDirect3DDevice9* device);
+// Batches of draws and clears the device rasterised.
+int DrawnBatches(IDirect3DDevice9* device);
 // Clears and fills the device left out, as the draw after them overwrote
 // every pixel they would have set.
 int CoveredFills(IDirect3DDevice9* device);

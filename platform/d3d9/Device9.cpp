@@ -600,6 +600,11 @@ int Device9::RepeatedBatches() {
     return queue_.Repeats();
 }
 
+int Device9::DrawnBatches() {
+    Lock lock(link_->mutex);
+    return queue_.Drawn();
+}
+
 int Device9::CoveredFills() {
     Lock lock(link_->mutex);
     return queue_.CoveredFills();

@@ -69,6 +69,7 @@ public:
     IDirect3DBaseTexture9* BoundTexture(DWORD stage);
     int PresentCount();
     int RepeatedBatches();
+    int DrawnBatches();
     int CoveredFills();
 
 private:

@@ -21,6 +21,12 @@ void Append(std::vector<uint8_t>& out, const T& value) {
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
+// Whether a draw samples `surface`: what it draws then depends on what the
+// surface holds when it is drawn.
+bool Samples(const PixelSurface* const (&textures)[kMaxStages], const PixelSurface* surface) {
+    return std::find(std::begin(textures), std::end(textures), surface) != std::end(textures);
+}
+
 }  // namespace
 
 DrawQueue::~DrawQueue() {
@@ -104,13 +110,14 @@ PixelSurface* DrawQueue::SelfContainedTarget() const {
             if (!inside(command.x0, command.y0, command.x1, command.y1)) return nullptr;
             continue;
         }
+        if (Samples(command.textures, target)) return nullptr;
         for (const PixelSurface* texture : command.textures)
-            if (texture && (texture == target || texture->IsLocked())) return nullptr;
+            if (texture && texture->IsLocked()) return nullptr;
         const D3DVIEWPORT9& vp = states_[command.state]->viewport;
         const int64_t x0 = std::min<int64_t>(vp.X, target->Width());
         const int64_t x1 = std::min<int64_t>(int64_t(vp.X) + vp.Width, target->Width());
-        const int64_t y0 = std::max<int64_t>(std::min<int64_t>(vp.Y, target->Height()),
-                                             command.firstRow);
+        const int64_t y0 =
+            std::max<int64_t>(std::min<int64_t>(vp.Y, target->Height()), command.firstRow);
         const int64_t y1 = std::min<int64_t>(
             std::min<int64_t>(int64_t(vp.Y) + vp.Height, target->Height()), command.endRow);
         if (!inside(x0, y0, x1, y1)) return nullptr;
@@ -152,10 +159,12 @@ void DrawQueue::FindCoveredFills() {
             fill.covered = next.x0 <= fill.x0 && next.y0 <= fill.y0 && next.x1 >= fill.x1 &&
                            next.y1 >= fill.y1;
         } else {
-            fill.covered = Rasterizer(*states_[next.state], *next.target, next.textures)
-                               .Overwrites(next.type, next.primitiveCount,
-                                           vertexBytes_.data() + next.vertices, next.stride,
-                                           fill.x0, fill.y0, fill.x1, fill.y1);
+            // A draw from the fill's own target reads the filled pixels.
+            fill.covered =
+                !Samples(next.textures, fill.target) &&
+                Rasterizer(*states_[next.state], *next.target, next.textures)
+                    .Overwrites(next.type, next.primitiveCount, vertexBytes_.data() + next.vertices,
+                                next.stride, fill.x0, fill.y0, fill.x1, fill.y1);
         }
         coveredFills_ += fill.covered ? 1 : 0;
     }
@@ -192,6 +201,7 @@ void DrawQueue::Flush() {
         const int endRow = int(int64_t(height) * (band + 1) / bands);
         for (const Command& command : commands_) Replay(command, firstRow, endRow);
     });
+    ++drawn_;
     const PixelSurface* marked = nullptr;
     for (const Command& command : commands_)
         if (command.target != marked) {

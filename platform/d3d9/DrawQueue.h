@@ -13,7 +13,8 @@
 // redraw unchanged frames every refresh.
 //
 // A fill whose every pixel the next command overwrites, whatever the pixel
-// held, is left out.
+// held, is left out; never under a draw that samples the fill's own target,
+// which must read the filled pixels.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // Batches flushed without being drawn, as they repeated the target's
     // content (for tests).
     int Repeats() const { return repeats_; }
+    // Batches rasterised, the others being repeats (for tests and
+    // benchmarks).
+    int Drawn() const { return drawn_; }
     // Fills left out as the next command overwrote them (for tests).
     int CoveredFills() const { return coveredFills_; }
 
@@ -94,6 +98,7 @@ private:
     std::vector<Result> results_;
     std::vector<uint8_t> described_;
     int repeats_ = 0;
+    int drawn_ = 0;
     int coveredFills_ = 0;
 };
 

@@ -31,7 +31,8 @@ std::vector<uint32_t> Picture(int translucent = -1) {
 
 class CoveredFillTest : public DeviceFixture {
 protected:
-    // Junk in the back buffer, then the clear and `draw` in one scene.
+    // Junk in the render target, then the clear and `draw` in one scene; the
+    // target's pixels.
     std::vector<uint32_t> ClearThenDraw(const std::function<void()>& draw, bool oneScene) {
         device_->BeginScene();
         ClearTo(kJunk);
@@ -45,7 +46,10 @@ protected:
         }
         draw();
         device_->EndScene();
-        SoftD3D::PixelView view = SoftD3D::BackBuffer(device_);
+        IDirect3DSurface9* target = nullptr;
+        EXPECT_EQ(device_->GetRenderTarget(0, &target), D3D_OK);
+        SoftD3D::PixelView view = SoftD3D::SurfacePixels(target);
+        target->Release();
         std::vector<uint32_t> bytes;
         for (UINT y = 0; y < view.height; ++y)
             for (UINT x = 0; x < view.width; ++x) bytes.push_back(view.At(x, y));
@@ -63,6 +67,13 @@ protected:
         device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     }
 
+    void ReleaseDevice() {
+        device_->Release();
+        device_ = nullptr;
+        d3d_->Release();
+        d3d_ = nullptr;
+    }
+
     // The renderer's quad, shifted by half a pixel.
     void Quad(float x, float y, float w, float h, uint32_t color) {
         QuadVertex v[6];
@@ -75,7 +86,7 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
     struct Case {
         const char* name;
         D3DFORMAT format;
-        int translucent;                      // a texel of alpha 128, or -1
+        int translucent;            // a texel of alpha 128, or -1
         std::function<void()> set;  // states before the clear and the draw
         std::function<void()> draw;
         bool leftOut;
@@ -98,8 +109,7 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
          false},
         {"a picture without alpha", D3DFMT_X8R8G8B8, 37, none, full, true},
         {"a translucent picture, not blended", D3DFMT_A8R8G8B8, 37,
-         [this] { device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE); },
-         full, true},
+         [this] { device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE); }, full, true},
         {"a picture modulated by translucent white", D3DFMT_A8R8G8B8, -1, none,
          [this] { Quad(0, 0, kWidth, kHeight, 0xFEFFFFFF); }, false},
         {"an alpha-tested picture, not blended", D3DFMT_A8R8G8B8, 37,
@@ -134,13 +144,9 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
          },
          false},
         {"a culled picture", D3DFMT_A8R8G8B8, -1,
-         [this] { device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW); }, full,
-         false},
+         [this] { device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW); }, full, false},
         {"a wire frame", D3DFMT_A8R8G8B8, -1,
-         [this] {
-             device_->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
-         },
-         full, false},
+         [this] { device_->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME); }, full, false},
         {"a flat opaque rectangle", D3DFMT_A8R8G8B8, -1,
          [this] { device_->SetTexture(0, nullptr); },
          [this] { Quad(0, 0, kWidth, kHeight, 0xFF406080); }, true},
@@ -148,10 +154,7 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
          [this] { device_->SetTexture(0, nullptr); },
          [this] { Quad(0, 0, kWidth, kHeight, 0x80406080); }, false},
         {"a clear under a larger clear", D3DFMT_A8R8G8B8, -1, none,
-         [this] {
-             device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
-         },
-         true},
+         [this] { device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0); }, true},
         {"a clear under a smaller one", D3DFMT_A8R8G8B8, -1, none,
          [this] {
              const D3DRECT part = {1, 1, 15, 7};
@@ -172,10 +175,55 @@ TEST_F(CoveredFillTest, AClearIsLeftOutOnlyWhereTheDrawOverwritesAllOfIt) {
         EXPECT_EQ(SoftD3D::CoveredFills(device_) - before, c.leftOut ? 1 : 0);
         device_->SetTexture(0, nullptr);
         texture->Release();
-        device_->Release();
-        device_ = nullptr;
-        d3d_->Release();
-        d3d_ = nullptr;
+        ReleaseDevice();
+    }
+}
+
+TEST_F(CoveredFillTest, AClearUnderADrawFromItsOwnTargetIsDone) {
+    // A picture drawn from the render target it is drawn into, texel for
+    // pixel over all of it, reads the clear: the clear must be done first.
+    struct Case {
+        const char* name;
+        BOOL blended;
+        uint32_t diffuse;
+    };
+    const Case cases[] = {
+        {"copied onto itself", FALSE, 0xFFFFFFFF},
+        {"darkened, blended by its own alpha", TRUE, 0xFF808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDevice(kWidth, kHeight);
+        IDirect3DTexture9* texture = nullptr;
+        IDirect3DSurface9* surface = nullptr;
+        IDirect3DSurface9* back = nullptr;
+        ASSERT_EQ(device_->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                         D3DPOOL_DEFAULT, &texture, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);
+        ASSERT_EQ(device_->GetRenderTarget(0, &back), D3D_OK);
+        ASSERT_EQ(device_->SetRenderTarget(0, surface), D3D_OK);
+        DrawBlended(texture);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blended);
+        auto draw = [&] {
+            QuadVertex v[6];
+            BuildQuad(v, 0, 0, kWidth, kHeight, c.diffuse);
+            device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, v, sizeof(QuadVertex));
+        };
+        const std::vector<uint32_t> cleared = ClearThenDraw(draw, false);
+        // Copied, the picture is the clear itself.
+        if (c.diffuse == 0xFFFFFFFF) {
+            EXPECT_EQ(cleared, std::vector<uint32_t>(cleared.size(), kClear));
+        }
+        const int before = SoftD3D::CoveredFills(device_);
+        EXPECT_EQ(ClearThenDraw(draw, true), cleared);
+        EXPECT_EQ(SoftD3D::CoveredFills(device_) - before, 0);
+        device_->SetTexture(0, nullptr);
+        device_->SetRenderTarget(0, back);
+        back->Release();
+        surface->Release();
+        texture->Release();
+        ReleaseDevice();
     }
 }
 

@@ -150,6 +150,7 @@ public:
 
     std::vector<uint32_t> Frame() { return Bytes(SoftD3D::BackBuffer(device_)); }
     int Repeats() { return SoftD3D::RepeatedBatches(device_); }
+    int Drawn() { return SoftD3D::DrawnBatches(device_); }
 
     IDirect3DDevice9* device() { return device_; }
     IDirect3DTexture9* texture() { return texture_; }
@@ -214,9 +215,12 @@ TEST_F(RepeatedBatchTest, AnUnchangedFrameIsDrawnOnceAndReadsBackWhole) {
         Menu menu(d3d_, throughTarget);
         menu.DrawFrame();
         const std::vector<uint32_t> first = menu.Frame();
+        const int batches = throughTarget ? 2 : 1;
+        EXPECT_EQ(menu.Drawn(), batches);
         for (int k = 0; k < 3; ++k) menu.DrawFrame();
         // Every batch of the three frames after the first repeated.
-        EXPECT_EQ(menu.Repeats(), throughTarget ? 6 : 3);
+        EXPECT_EQ(menu.Repeats(), 3 * batches);
+        EXPECT_EQ(menu.Drawn(), batches);
         EXPECT_EQ(menu.Frame(), first);
 
         // A screenshot reads the frame; reading changes nothing.
@@ -229,7 +233,8 @@ TEST_F(RepeatedBatchTest, AnUnchangedFrameIsDrawnOnceAndReadsBackWhole) {
         ASSERT_EQ(menu.device()->GetRenderTargetData(back, copy), D3D_OK);
         EXPECT_EQ(Bytes(SoftD3D::SurfacePixels(copy)), first);
         menu.DrawFrame();
-        EXPECT_EQ(menu.Repeats(), throughTarget ? 8 : 4);
+        EXPECT_EQ(menu.Repeats(), 4 * batches);
+        EXPECT_EQ(menu.Drawn(), batches);
         EXPECT_EQ(menu.Frame(), first);
         copy->Release();
         back->Release();
@@ -348,10 +353,12 @@ TEST_F(RepeatedBatchTest, OnlyBatchesKeepingInsideTheirFirstClearRepeat) {
         if (c.repeats) {
             EXPECT_EQ(seen, std::vector<uint32_t>(3, 0xFF808080u));
             EXPECT_EQ(SoftD3D::RepeatedBatches(device_), 2);
+            EXPECT_EQ(SoftD3D::DrawnBatches(device_), 2);
         } else {
             EXPECT_NE(seen[1], seen[0]);
             EXPECT_NE(seen[2], seen[1]);
             EXPECT_EQ(SoftD3D::RepeatedBatches(device_), 0);
+            EXPECT_EQ(SoftD3D::DrawnBatches(device_), 4);
         }
         device_->Release();
         device_ = nullptr;

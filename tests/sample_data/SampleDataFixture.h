@@ -21,6 +21,10 @@ namespace SampleData {
 
 inline const std::string kDataDir = GAME_DATA_DIR;
 
+// The device: large enough to draw a figure of the levels with its cart.
+constexpr int kDeviceWidth = 256;
+constexpr int kDeviceHeight = 192;
+
 // The manifests in the order the application reads them.
 inline const char* const kManifests[] = {
     "properties/ResourceManifest.xml",
@@ -53,7 +57,7 @@ class SampleDataTest : public D3D9RendererTest::RendererFixture {
 protected:
     void SetUp() override {
         RendererFixture::SetUp();
-        MakeRenderer();
+        MakeRenderer(kDeviceWidth, kDeviceHeight);
         ASSERT_TRUE(pak_.AddPakFile(kDataDir + "/Game.pak", "")) << "build the game_data target";
         manager_ = std::make_shared<Engine::ResourceManager>();
         locator_.Use(manager_);

@@ -74,13 +74,15 @@ Canvas Figure(Rgba body, Rgba head) {
     return canvas;
 }
 
-// A disc icon with a mark that tells kinds of one colour family apart.
-Canvas Icon(Rgba colour, int mark) {
-    Canvas canvas = Shape(24, 24, [](int x, int y) { return InDisc(x, y, 12, 12, 11); }, colour,
-                          Shade(colour, -100));
-    if (mark % 3 == 0) canvas.FillRect(9, 9, 6, 6, kWhite);
-    if (mark % 3 == 1) canvas.FillRect(6, 10, 12, 4, kWhite);
-    if (mark % 3 == 2) canvas.FillRect(10, 6, 4, 12, kWhite);
+// A disc icon `size` pixels across with a mark that tells kinds of one
+// colour family apart.
+Canvas Icon(Rgba colour, int mark, int size) {
+    const int c = size / 2;
+    Canvas canvas = Shape(size, size, [c](int x, int y) { return InDisc(x, y, c, c, c - 1); },
+                          colour, Shade(colour, -100));
+    if (mark % 3 == 0) canvas.FillRect(c - size / 8, c - size / 8, size / 4, size / 4, kWhite);
+    if (mark % 3 == 1) canvas.FillRect(c - size / 4, c - 2, size / 2, 4, kWhite);
+    if (mark % 3 == 2) canvas.FillRect(c - 2, c - size / 4, 4, size / 2, kWhite);
     return canvas;
 }
 
@@ -200,7 +202,9 @@ std::vector<Picture> LevelPictures() {
     for (int i = 0; i < int(sizeof kKinds / sizeof kKinds[0]); ++i) {
         const Rgba colour{uint8_t(60 + (i * 67) % 180), uint8_t(60 + (i * 113) % 180),
                           uint8_t(60 + (i * 151) % 180), 255};
-        add(std::string("images/level/Item") + kKinds[i] + ".png", Icon(colour, i));
+        add(std::string("images/level/Item") + kKinds[i] + ".png", Icon(colour, i, 24));
+        // On the cart: one shelf of 18 pixels, inside the 30 pixels of its width.
+        add(std::string("images/level/CartItem") + kKinds[i] + ".png", Icon(colour, i, 16));
     }
     add("images/level/Bubble.png",
         Shape(36, 36,

@@ -1,7 +1,7 @@
 #include "tools/datagen/PlaceholderArt.h"
 
-#include "bench/PngWriter.h"
 #include "tools/datagen/Palette.h"
+#include "tools/pngwriter/PngWriter.h"
 
 namespace DataGen {
 
@@ -43,7 +43,7 @@ std::vector<uint8_t> Canvas::Bytes() const {
 }
 
 bool WritePng(const std::string& path, const Canvas& canvas) {
-    return BenchPng::WritePng(path, canvas.Width(), canvas.Height(), canvas.Bytes(), true);
+    return PngWriter::WritePng(path, canvas.Width(), canvas.Height(), canvas.Bytes(), true);
 }
 
 Canvas Background(Rgba colour) {

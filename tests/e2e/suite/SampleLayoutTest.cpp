@@ -3,9 +3,10 @@
 // the longest profile name inside its field in the main menu and the profile
 // list, locked stages that look locked, the first cutscene's caption inside
 // the screen, and on the first stage the supply labels apart, the waiting
-// patients' hearts apart and the healed patient's text clear of the reception
-// label. Each check reads a region whose place and colours follow from the
-// sample data (tools/datagen, data/properties).
+// patients' hearts apart, the healed patient's text clear of the reception
+// label, and the nurse's cart showing what she carries on the side she faces.
+// Each check reads a region whose place and colours follow from the sample
+// data (tools/datagen, data/properties).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,13 @@ constexpr Rgb kHeartEdge{120, 16, 32};
 constexpr Rgb kIntroSky{120, 170, 230};
 constexpr Rgb kIntroSkyTwo{90, 130, 200};
 
+// The items' colours, and their place on the small cart: 30 pixels to the
+// side the nurse faces, the first shelf's item centred 12 pixels above her
+// feet and each next one 18 higher.
+constexpr Rgb kMedicine{60, 60, 60};
+constexpr Rgb kChartItem{148, 152, 124};
+constexpr int kFloorY = 620;
+
 bool IsWhite(const Rgb& c) { return c.r >= 240 && c.g >= 240 && c.b >= 240; }
 bool IsHeart(const Rgb& c) { return Near(c, kHeartFill, 16) || Near(c, kHeartEdge, 16); }
 // The point effects' orange text (255, 154, 10), not the paramedic's coat.
@@ -89,6 +97,10 @@ constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};
 constexpr Point kFirstRoom{330, 570};
 constexpr Point kPharmacy{690, 580};
 constexpr Point kChart{760, 580};
+// The nurse's feet at the supplies and at the first room.
+constexpr int kPharmacyNode = 690;
+constexpr int kChartNode = 760;
+constexpr int kFirstRoomNode = 330;
 
 // The longest name the creation dialog accepts: 15 characters.
 const std::wstring kLongName = L"Maximilian Rose";
@@ -196,8 +208,46 @@ protected:
         ASSERT_GE(StateValue("healed"), 1) << run.Report();
     }
 
+    // From the start to the first stage's opening cutscene.
+    void OpenFirstStage() {
+        ASSERT_NO_FATAL_FAILURE(StoreProfile(L"Ada", 0));
+        ASSERT_NO_FATAL_FAILURE(Start());
+        // The main menu loads its groups after it enters; clicks wait for that.
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << run.Report();
+        ASSERT_TRUE(run.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << run.Report();
+        ASSERT_TRUE(WaitForState("top=ID_MAIN;")) << run.Report();
+        Click(kNewGameButton);
+        ASSERT_TRUE(WaitForState("top=ID_SELECT_LEVEL;")) << run.Report();
+        Click(kStage00Button);
+    }
+
+    // From the briefing to the stage's play, its tutorial declined.
+    void DeclineTutorial() {
+        ASSERT_TRUE(WaitForState("top=ID_BREIFING;", kStart)) << run.Report();
+        Click(kBriefingClose);
+        ASSERT_TRUE(WaitForState("top=ID_SKIP_TUTORIAL_DIALOG;")) << run.Report();
+        Click(kTutorialNo);
+        ASSERT_TRUE(WaitForState("top=ID_CURAVEL_GAME;")) << run.Report();
+    }
+
     ChildSession run;
 };
+
+// What the small cart shows on each of its three shelves, bottom first:
+// 'M' medicine, 'C' a chart, '-' neither.
+std::string CartShelves(const Frame& f, int nurseX, bool facingLeft) {
+    const int x = nurseX + (facingLeft ? -30 : 30);
+    std::string shelves;
+    for (int shelf = 0; shelf < 3; ++shelf) {
+        const int y = kFloorY - 12 - 18 * shelf;
+        const Box box{x - 5, y - 5, x + 5, y + 5};
+        auto count = [&](const Rgb& colour) {
+            return f.Count(box, [&](const Rgb& c) { return Near(c, colour, 4); });
+        };
+        shelves += count(kMedicine) >= 30 ? 'M' : count(kChartItem) >= 30 ? 'C' : '-';
+    }
+    return shelves;
+}
 
 TEST_F(SampleLayoutTest, MenusShowNoFillerRowsKeepTheLongestNameInItsFieldAndGreyLockedStages) {
     // A damaged second profile brings up the report; the first has the
@@ -271,15 +321,7 @@ TEST_F(SampleLayoutTest, MenusShowNoFillerRowsKeepTheLongestNameInItsFieldAndGre
 }
 
 TEST_F(SampleLayoutTest, FirstStageCaptionLabelsHeartsAndHealedTextStayApart) {
-    ASSERT_NO_FATAL_FAILURE(StoreProfile(L"Ada", 0));
-    ASSERT_NO_FATAL_FAILURE(Start());
-    // The main menu loads its groups after it enters; clicks wait for that.
-    ASSERT_TRUE(run.WaitForEvent("MENU id=ID_MAIN;action=enter", kStep)) << run.Report();
-    ASSERT_TRUE(run.WaitForEvent("MENU id=ID_LOADING;action=leave", kStep)) << run.Report();
-    ASSERT_TRUE(WaitForState("top=ID_MAIN;")) << run.Report();
-    Click(kNewGameButton);
-    ASSERT_TRUE(WaitForState("top=ID_SELECT_LEVEL;")) << run.Report();
-    Click(kStage00Button);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstStage());
     Frame frame;
     {
         SCOPED_TRACE("the first cutscene's caption");
@@ -299,11 +341,7 @@ TEST_F(SampleLayoutTest, FirstStageCaptionLabelsHeartsAndHealedTextStayApart) {
         }
         if (WaitForState("top=ID_CUTSCENE;", Milliseconds(1000))) Click(kCutsceneSkip);
     }
-    ASSERT_TRUE(WaitForState("top=ID_BREIFING;", kStart)) << run.Report();
-    Click(kBriefingClose);
-    ASSERT_TRUE(WaitForState("top=ID_SKIP_TUTORIAL_DIALOG;")) << run.Report();
-    Click(kTutorialNo);
-    ASSERT_TRUE(WaitForState("top=ID_CURAVEL_GAME;")) << run.Report();
+    ASSERT_NO_FATAL_FAILURE(DeclineTutorial());
     {
         SCOPED_TRACE("the supply labels");
         // PHARMACY over 690 and LAUNDRY over 830 share a height (the small
@@ -368,6 +406,51 @@ TEST_F(SampleLayoutTest, FirstStageCaptionLabelsHeartsAndHealedTextStayApart) {
         }
         EXPECT_GT(shots, 0) << "no healed text seen";
         EXPECT_GT(highest, reception.bottom);
+    }
+}
+
+TEST_F(SampleLayoutTest, TheCartShowsWhatTheNurseCarriesOnTheSideSheFaces) {
+    ASSERT_NO_FATAL_FAILURE(OpenFirstStage());
+    ASSERT_TRUE(WaitForState("top=ID_CUTSCENE;")) << run.Report();
+    Click(kCutsceneSkip);
+    ASSERT_NO_FATAL_FAILURE(DeclineTutorial());
+    Frame frame;
+    // Each supply clicked: the nurse walks there, facing that way, and
+    // puts what she picks up on the next free shelf. The cart holds three.
+    const struct {
+        Point click;
+        int node;
+        bool facingLeft;
+        const char* shelves;
+    } steps[] = {
+        {kPharmacy, kPharmacyNode, true, "M--"},
+        {kChart, kChartNode, false, "MC-"},
+        {kPharmacy, kPharmacyNode, true, "MCM"},
+        // Full: the chart is refused and the cart shows what it held.
+        {kChart, kChartNode, false, "MCM"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shelves);
+        Click(step.click);
+        const std::string name =
+            std::string("cart_") + step.shelves + (step.facingLeft ? "_left" : "_right");
+        EXPECT_TRUE(ShotWhen(frame, name,
+                             [&](const Frame& f) {
+                                 return CartShelves(f, step.node, step.facingLeft) == step.shelves;
+                             }))
+            << "the cart shows " << CartShelves(frame, step.node, step.facingLeft);
+        // Nothing on the other side of her.
+        EXPECT_EQ(CartShelves(frame, step.node, !step.facingLeft), "---");
+    }
+    {
+        SCOPED_TRACE("delivered");
+        // The first patient takes a medicine and a chart: the last medicine
+        // stays on its shelf, the two below are empty.
+        ASSERT_NO_FATAL_FAILURE(HealFirstPatient());
+        EXPECT_TRUE(
+            ShotWhen(frame, "cart_delivered",
+                     [](const Frame& f) { return CartShelves(f, kFirstRoomNode, true) == "--M"; }))
+            << "the cart shows " << CartShelves(frame, kFirstRoomNode, true);
     }
 }
 
