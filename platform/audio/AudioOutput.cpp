@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "platform/win32/TestProbes.h"
 
 namespace Platform {
 
@@ -73,6 +76,14 @@ SDL_AudioDeviceID OpenDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
+    // Tests that record the output (the disk driver) read its layout here.
+    Platform::TraceTestEvent(
+        "AUDIO_OPEN",
+        "rate=" + std::to_string(obtained.freq) + ";channels=" + std::to_string(obtained.channels) +
+            ";bits=" + std::to_string(SDL_AUDIO_BITSIZE(obtained.format)) +
+            ";float=" + std::to_string(SDL_AUDIO_ISFLOAT(obtained.format) ? 1 : 0) +
+            ";signed=" + std::to_string(SDL_AUDIO_ISSIGNED(obtained.format) ? 1 : 0) +
+            ";bigendian=" + std::to_string(SDL_AUDIO_ISBIGENDIAN(obtained.format) ? 1 : 0));
     SDL_PauseAudioDevice(device, 0);
     return device;
 }

@@ -270,6 +270,19 @@ bool ParseTestInputLine(const std::string& line, TestInputCommand& out, std::str
         }
         command.text = parts[1];
         command.kind = TestInputCommand::Kind::kText;
+    } else if (verb == "focus") {
+        if (parts.size() != 2 || (parts[1] != "lost" && parts[1] != "gained")) {
+            error = "focus takes lost or gained";
+            return false;
+        }
+        command.kind = parts[1] == "lost" ? TestInputCommand::Kind::kFocusLost
+                                          : TestInputCommand::Kind::kFocusGained;
+    } else if (verb == "restore") {
+        if (parts.size() != 1) {
+            error = "restore takes nothing";
+            return false;
+        }
+        command.kind = TestInputCommand::Kind::kRestore;
     } else {
         error = "unknown command \"" + verb + "\"";
         return false;
@@ -311,6 +324,20 @@ std::vector<SDL_Event> TestInputEvents(const TestInputCommand& command, Uint32 w
                 events.push_back(text);
             }
             break;
+        case TestInputCommand::Kind::kFocusLost:
+        case TestInputCommand::Kind::kFocusGained:
+        case TestInputCommand::Kind::kRestore: {
+            SDL_Event window{};
+            window.window.type = SDL_WINDOWEVENT;
+            window.window.windowID = windowId;
+            window.window.event = command.kind == TestInputCommand::Kind::kFocusLost
+                                      ? SDL_WINDOWEVENT_FOCUS_LOST
+                                  : command.kind == TestInputCommand::Kind::kFocusGained
+                                      ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                      : SDL_WINDOWEVENT_RESTORED;
+            events.push_back(window);
+            break;
+        }
         case TestInputCommand::Kind::kKey: {
             uint16_t held = 0;
             for (const Modifier& modifier : kModifiers) {

@@ -14,6 +14,11 @@
 //   text WORD           the word typed: one text event per character
 //   key [MOD+]...NAME   press and release NAME with the modifiers held:
 //                       "key ctrl+shift+s"; MOD is ctrl, shift or alt
+//   focus lost          the window loses the keyboard focus, as when the
+//   focus gained        player switches to another program, and gets it back
+//   restore             the window is restored from minimised, as when the
+//                       player picks it in the task bar (a full-screen window
+//                       minimises itself when it loses the focus)
 // NAME is a letter, a digit, f1 to f12, or one of escape, return, space,
 // tab, backspace, delete, left, right, up, down, home, end.
 #include <SDL.h>
@@ -25,7 +30,18 @@
 namespace Platform {
 
 struct TestInputCommand {
-    enum class Kind { kNone, kMove, kClick, kDown, kUp, kKey, kText };
+    enum class Kind {
+        kNone,
+        kMove,
+        kClick,
+        kDown,
+        kUp,
+        kKey,
+        kText,
+        kFocusLost,
+        kFocusGained,
+        kRestore
+    };
     Kind kind = Kind::kNone;
     int x = 0;
     int y = 0;

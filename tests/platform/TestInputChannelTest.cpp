@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/TestInputChannel.h"
@@ -35,6 +36,9 @@ TEST(TestInputChannelTest, ReadsEveryCommandForm) {
         {"key 1", Kind::kKey, 0, 0, 0, SDLK_1, SDL_SCANCODE_1},
         {"key escape", Kind::kKey, 0, 0, 0, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},
         {"key shift+return", Kind::kKey, 0, 0, KMOD_LSHIFT, SDLK_RETURN, SDL_SCANCODE_RETURN},
+        {"focus lost", Kind::kFocusLost, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
+        {"focus  gained", Kind::kFocusGained, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
+        {"restore", Kind::kRestore, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
         {"", Kind::kNone, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
         {"   ", Kind::kNone, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
         {"# click 1 2", Kind::kNone, 0, 0, 0, SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN},
@@ -83,6 +87,11 @@ TEST(TestInputChannelTest, RefusesBadLinesWithAReasonAndKeepsTheCommand) {
         "MOVE 1 2",
         "key s+ctrl",
         "click\x01 1 2",
+        "focus",
+        "focus off",
+        "focus lost now",
+        "focus Lost",
+        "restore now",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -179,6 +188,19 @@ TEST(TestInputChannelTest, CommandsBecomeTheEventsAPersonWouldMake) {
         EXPECT_EQ(Uint32(SDL_TEXTINPUT), typed[i].type);
         EXPECT_EQ(3u, typed[i].text.windowID);
         EXPECT_EQ(std::string(1, "Ab1"[i]), typed[i].text.text);
+    }
+
+    // Focus and restoring: one window event each, for the window.
+    for (const auto& [line, change] : {std::pair{"focus lost", SDL_WINDOWEVENT_FOCUS_LOST},
+                                       std::pair{"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+                                       std::pair{"restore", SDL_WINDOWEVENT_RESTORED}}) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(ParseTestInputLine(line, command, error));
+        const auto window = Platform::TestInputEvents(command, 3);
+        ASSERT_EQ(1u, window.size());
+        EXPECT_EQ(Uint32(SDL_WINDOWEVENT), window[0].type);
+        EXPECT_EQ(3u, window[0].window.windowID);
+        EXPECT_EQ(Uint8(change), window[0].window.event);
     }
 }
 

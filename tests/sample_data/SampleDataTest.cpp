@@ -104,7 +104,9 @@ TEST_F(SampleDataTest, MusicSetListGivesTheMenuGroupItsTrack) {
     const Engine::MusicGroup* menu = music.FindGroup("Menu");
     ASSERT_NE(nullptr, menu);
     ASSERT_EQ(1u, menu->mEntries.size());
-    EXPECT_FLOAT_EQ(2.0f, music.GetMusicLength(menu->mEntries[0].mTrackId));
+    // Long enough that the group's 2-second fades at its ends are a small
+    // part of it.
+    EXPECT_GE(music.GetMusicLength(menu->mEntries[0].mTrackId), 30.0f);
     Engine::AudiereMusicInterface::ReleaseSharedDevice();
 }
 

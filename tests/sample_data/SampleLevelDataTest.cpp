@@ -122,7 +122,8 @@ TEST_F(SampleLevelDataTest, CutsceneAndLevelMusicGroupsHaveTheirTrack) {
         const Engine::MusicGroup* group = music.FindGroup(name);
         ASSERT_NE(nullptr, group) << name;
         ASSERT_EQ(1u, group->mEntries.size()) << name;
-        EXPECT_FLOAT_EQ(4.0f, music.GetMusicLength(group->mEntries[0].mTrackId)) << name;
+        // Long enough for the group's 2-second fades, as the menu's.
+        EXPECT_GE(music.GetMusicLength(group->mEntries[0].mTrackId), 30.0f) << name;
     }
     Engine::AudiereMusicInterface::ReleaseSharedDevice();
 }

@@ -293,21 +293,6 @@ std::string Effect(double hz, double seconds, double second = 0.0) {
     return ToneWriter::EncodeWav(samples, 1, kRate);
 }
 
-// Four seconds of a broken chord, one note after another, looping cleanly.
-std::string Arpeggio(const std::vector<double>& notes) {
-    constexpr long kRate = 22050;
-    const size_t step = size_t(kRate) / 2;
-    std::vector<int16_t> music;
-    for (int bar = 0; bar < 2; ++bar)
-        for (double hz : notes) {
-            std::vector<int16_t> note = ToneWriter::Tone(hz, kRate, step, 1, 5000);
-            for (size_t i = 0; i < step; ++i)
-                note[i] = int16_t(note[i] * std::sin(3.14159265358979 * double(i) / double(step)));
-            music.insert(music.end(), note.begin(), note.end());
-        }
-    return ToneWriter::EncodeOgg(music, 1, kRate);
-}
-
 Particles::TParticleSystemInfo Burst(float emission, float life, Particles::ParticleColor first,
                                      Particles::ParticleColor last, float speed, float gravity) {
     Particles::TParticleSystemInfo info;
@@ -336,7 +321,7 @@ Particles::TParticleSystemInfo Burst(float emission, float life, Particles::Part
 bool WriteLevelArt(const fs::path& root) {
     std::error_code error;
     for (const char* folder :
-         {"images/level", "images/clinic", "images/cutscene", "sounds", "music", "particles"}) {
+         {"images/level", "images/clinic", "images/cutscene", "sounds", "particles"}) {
         fs::create_directories(root / folder, error);
         if (error) {
             std::fprintf(stderr, "datagen: cannot make %s\n", (root / folder).c_str());
@@ -376,12 +361,6 @@ bool WriteLevelArt(const fs::path& root) {
             std::fprintf(stderr, "datagen: cannot write the sound %s\n", sound.file);
             return false;
         }
-    if (!WriteBytes(root / "music/Level.ogg", Arpeggio({220.0, 277.18, 329.63, 277.18})) ||
-        !WriteBytes(root / "music/Cutscene.ogg", Arpeggio({196.0, 246.94, 293.66, 392.0}))) {
-        std::fprintf(stderr, "datagen: cannot write the level music\n");
-        return false;
-    }
-
     using Particles::ParticleColor;
     const struct {
         const char* file;

@@ -1,9 +1,8 @@
 #pragma once
 // The generated files of the sample levels, the Clinic and the cutscenes:
 // flat shapes (figures whose transparent pixels make their hit maps),
-// short tones for the sound effects, the level and cutscene music, and the
-// particle descriptions with their texture. The paths are the ones the
-// manifest names.
+// short tones for the sound effects, and the particle descriptions with
+// their texture. The paths are the ones the manifest names.
 #include <filesystem>
 
 namespace DataGen {

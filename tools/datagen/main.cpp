@@ -1,22 +1,20 @@
 // datagen <folder>
 // Draws the sample data's generated files into <folder>: placeholder
 // backgrounds, buttons and cursors (PNG), the bitmap fonts, default and
-// small (descriptor and sheet), and the menu music (Ogg Vorbis). The paths are the ones the
-// hand-written manifests in data/ name.
-#include <cmath>
+// small (descriptor and sheet), the level art and the music (Ogg Vorbis).
+// The paths are the ones the hand-written manifests in data/ name.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "tools/datagen/BitmapFont.h"
 #include "tools/datagen/LevelArt.h"
 #include "tools/datagen/MenuArt.h"
 #include "tools/datagen/Palette.h"
 #include "tools/datagen/PlaceholderArt.h"
-#include "tools/tonegen/ToneWriter.h"
+#include "tools/datagen/SampleMusic.h"
 
 namespace fs = std::filesystem;
 
@@ -28,23 +26,6 @@ bool WriteText(const fs::path& path, const std::string& bytes) {
     return static_cast<bool>(out.flush());
 }
 
-// Two seconds of a soft major chord that fades in and out, so that the loop
-// point does not click.
-std::string MenuMusic() {
-    constexpr long kRate = 22050;
-    constexpr size_t kFrames = 2 * kRate;
-    std::vector<int16_t> mix(kFrames, 0);
-    for (double hz : {261.63, 329.63, 392.0}) {
-        const std::vector<int16_t> tone = ToneWriter::Tone(hz, kRate, kFrames, 1, 6000);
-        for (size_t i = 0; i < kFrames; ++i) mix[i] = int16_t(mix[i] + tone[i]);
-    }
-    for (size_t i = 0; i < kFrames; ++i) {
-        const double envelope = std::sin(3.14159265358979 * double(i) / double(kFrames));
-        mix[i] = int16_t(double(mix[i]) * envelope);
-    }
-    return ToneWriter::EncodeOgg(mix, 1, kRate);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +35,7 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     std::error_code error;
-    for (const char* folder : {"images/menu", "images/cursor", "fonts", "music"}) {
+    for (const char* folder : {"images/menu", "images/cursor", "fonts"}) {
         fs::create_directories(root / folder, error);
         if (error) {
             std::fprintf(stderr, "datagen: cannot make %s: %s\n", (root / folder).c_str(),
@@ -88,12 +69,12 @@ int main(int argc, char** argv) {
         }
     }
     if (!WriteText(root / "fonts/Default.txt", font.descriptor) ||
-        !WriteText(root / "fonts/Small.txt", small.descriptor) ||
-        !WriteText(root / "music/Menu.ogg", MenuMusic())) {
-        std::fprintf(stderr, "datagen: cannot write the font or the music\n");
+        !WriteText(root / "fonts/Small.txt", small.descriptor)) {
+        std::fprintf(stderr, "datagen: cannot write the fonts\n");
         return 1;
     }
     if (!WriteLevelArt(root)) return 1;
     if (!WriteMenuArt(root.string())) return 1;
+    if (!WriteSampleMusic(root)) return 1;
     return 0;
 }

@@ -57,10 +57,10 @@ std::string EncodeAu(const std::vector<int16_t>& samples, int channels, uint32_t
            Be32(static_cast<uint32_t>(channels)) + data;
 }
 
-std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate) {
+std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate, float quality) {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) std::abort();
+    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) std::abort();
     vorbis_comment comment;
     vorbis_comment_init(&comment);
     vorbis_dsp_state dsp;
