@@ -42,7 +42,7 @@ constexpr Point kNewGameButton{512, 253};
 constexpr Point kStage00Button{106, 480};
 constexpr Point kCutsceneSkip{870, 48};
 constexpr Point kBriefingClose{512, 598};
-constexpr Point kTutorialNo{622, 458};
+using E2e::kTutorialNo;
 constexpr Point kContinueButton{400, 600};
 constexpr Point kStage01Button{197, 480};
 constexpr Point kClinicBack{930, 720};

@@ -39,6 +39,8 @@ constexpr Point kNewGameButton{512, 256};
 constexpr Point kStage00Button{107, 480};
 constexpr Point kCutsceneSkip{870, 48};
 constexpr Point kBriefingClose{512, 598};
+// The tutorial question's No.
+constexpr Point kTutorialNo{622, 458};
 // The first stage: the seats at the reception, room 1 beside them, the
 // supply points.
 constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}};

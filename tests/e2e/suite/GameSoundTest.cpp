@@ -39,17 +39,15 @@ using E2e::Milliseconds;
 constexpr Milliseconds kStart{90000};
 constexpr Milliseconds kStep{30000};
 
-struct Point {
-    int x, y;
-};
-constexpr Point kNewGameButton{512, 253};
-constexpr Point kStage00Button{106, 480};
-constexpr Point kCutsceneSkip{870, 48};
-constexpr Point kBriefingClose{512, 598};
-constexpr Point kTutorialNo{622, 458};
+using E2e::kBriefingClose;
+using E2e::kCutsceneSkip;
+using E2e::kNewGameButton;
+using E2e::kStage00Button;
+using E2e::Point;
+using E2e::kTutorialNo;
 // Stage 0's pharmacy: a click on it queues an order, which sounds at once
 // (the sample "AddTask" effect, a 1200 Hz blip of 60 ms).
-constexpr Point kPharmacy{690, 580};
+using E2e::kPharmacy;
 constexpr double kOrderHertz = 1200.0;
 
 // The device's sample layout as the program reports it.

@@ -93,7 +93,7 @@ constexpr Point kReportOk{512, 560};
 constexpr Point kPlayersButton{160, 700};
 constexpr Point kProfileBack{809, 700};
 constexpr Point kCutsceneNext{870, 720};
-constexpr Point kTutorialNo{622, 458};
+using E2e::kTutorialNo;
 // The nurse's feet at the supplies and at the first room.
 constexpr int kPharmacyNode = 690;
 constexpr int kChartNode = 760;
