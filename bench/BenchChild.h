@@ -40,8 +40,9 @@ inline std::filesystem::path FreshHome(const std::filesystem::path& base, const 
 
 // This process's environment without what the child gets of its own, then
 // user folders below `home`, the headless audio driver, the video driver
-// (offscreen, or x11 on `display`), the test input and event files, and
-// `extra` ("NAME=value" lines). Makes the folders and an empty input file.
+// (offscreen, or x11 on `display`), the test input and event files (none
+// when empty), and `extra` ("NAME=value" lines). Makes the folders and an
+// empty input file.
 inline std::vector<std::string> Environment(const std::filesystem::path& home,
                                             const std::filesystem::path& input,
                                             const std::filesystem::path& events,
@@ -59,7 +60,7 @@ inline std::vector<std::string> Environment(const std::filesystem::path& home,
     }
     for (const char* sub : {"data", "runtime", "cache"})
         std::filesystem::create_directories(home / sub);
-    std::ofstream(input).flush();
+    if (!input.empty()) std::ofstream(input).flush();
     environment.push_back("XDG_DATA_HOME=" + (home / "data").string());
     environment.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
     environment.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
@@ -71,8 +72,8 @@ inline std::vector<std::string> Environment(const std::filesystem::path& home,
         environment.push_back("DISPLAY=" + display);
     }
     environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.push_back("ENGINE_TEST_INPUT=" + input.string());
-    environment.push_back("ENGINE_TEST_EVENTS=" + events.string());
+    if (!input.empty()) environment.push_back("ENGINE_TEST_INPUT=" + input.string());
+    if (!events.empty()) environment.push_back("ENGINE_TEST_EVENTS=" + events.string());
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
 }

@@ -32,8 +32,6 @@
 #include "bench/BenchChild.h"
 #include "bench/BenchRatioReporter.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,33 +51,10 @@ std::string gDisplay;  // the private X server's, when one runs
 // ended with `expected`.
 bool RunToEnd(const std::string& program, const std::string& folder, int expected,
               const std::string& display) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        for (const char* name :
-             {"XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CACHE_HOME=", "HOME=", "DISPLAY=",
-              "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ENGINE_TEST_EXIT_ON_FIRST_FRAME=",
-              "ENGINE_TEST_INPUT=", "ENGINE_TEST_EVENTS="})
-            if (text.rfind(name, 0) == 0) goto skip;
-        environment.push_back(text);
-    skip:;
-    }
-    for (const char* sub : {"data", "runtime", "cache"}) fs::create_directories(gHome / sub);
-    environment.push_back("XDG_DATA_HOME=" + (gHome / "data").string());
-    environment.push_back("XDG_RUNTIME_DIR=" + (gHome / "runtime").string());
-    environment.push_back("XDG_CACHE_HOME=" + (gHome / "cache").string());
-    environment.push_back("HOME=" + gHome.string());
-    if (display.empty()) {
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
-    } else {
-        environment.push_back("SDL_VIDEODRIVER=x11");
-        environment.push_back("DISPLAY=" + display);
-    }
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.push_back("ENGINE_TEST_EXIT_ON_FIRST_FRAME=" + std::to_string(kProbeExitCode));
-    std::vector<char*> envp;
-    for (std::string& text : environment) envp.push_back(text.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> environment = BenchChild::Environment(
+        gHome, {}, {}, display,
+        {"ENGINE_TEST_EXIT_ON_FIRST_FRAME=" + std::to_string(kProbeExitCode)});
+    const std::vector<char*> envp = BenchChild::Pointers(environment);
     std::string name = program;
     char* argv[] = {name.data(), nullptr};
 

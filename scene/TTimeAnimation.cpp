@@ -177,19 +177,20 @@ void TTimeAnimation::GotoNamedFrame(const std::string& name, int32_t index) {
     ApplyFrame(false);
 }
 
-int32_t TTimeAnimation::GotoNextNamedFrame(const std::string& name) {
+int32_t TTimeAnimation::NextNamedFrameIndex(const std::string& name) const {
     const auto found = mNamedFrames.find(name);
     if (found == mNamedFrames.end()) return -1;
     const std::vector<TNamedFrame>& frames = found->second;
-    int32_t index = 0;
     if (frames.size() > 1) {
         for (size_t i = 0; i < frames.size(); ++i)
-            if (frames[i].mTime > mCurrentFrame) {
-                index = static_cast<int32_t>(i);
-                break;
-            }
+            if (frames[i].mTime > mCurrentFrame) return static_cast<int32_t>(i);
     }
-    GotoNamedFrame(name, index);
+    return 0;
+}
+
+int32_t TTimeAnimation::GotoNextNamedFrame(const std::string& name) {
+    const int32_t index = NextNamedFrameIndex(name);
+    if (index >= 0) GotoNamedFrame(name, index);
     return index;
 }
 

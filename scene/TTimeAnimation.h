@@ -87,6 +87,8 @@ public:
     // The first frame of the name after the current frame (or the first of
     // all); the index gone to, -1 when the name is absent.
     int32_t GotoNextNamedFrame(const std::string& name);
+    // The index GotoNextNamedFrame would go to, without going there.
+    int32_t NextNamedFrameIndex(const std::string& name) const;
     // False, dropping the callback, when no frame bears the name; an empty
     // callback removes the name's handler. Handlers are called from a copy,
     // so one may remove or replace itself.

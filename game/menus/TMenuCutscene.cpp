@@ -187,7 +187,7 @@ bool TMenuCutscene::WindTo(const std::string& frameName, bool stepOwner) {
     // A jump runs the frame's handler: the wind must not move the slide on
     // as well, so the slide waits at its end for the next press.
     if (stepOwner) animation->AddNamedFrameHandler("finish", nullptr);
-    const int32_t index = NextNamedFrameIndex(*animation, frameName);
+    const int32_t index = animation->NextNamedFrameIndex(frameName);
     const int32_t to = animation->GetNamedFrameNumberAt(frameName, index);
     const bool ahead = first != -1 && index != -1 && to != -1 && to > from;
     const std::shared_ptr<Engine::Clip> owner = animation->GetOwnerClip();
@@ -204,17 +204,6 @@ bool TMenuCutscene::WindTo(const std::string& frameName, bool stepOwner) {
             StepClipTree(owner->GetChildAt(i), frames);
     }
     return true;
-}
-
-int32_t TMenuCutscene::NextNamedFrameIndex(const Engine::TTimeAnimation& animation,
-                                           const std::string& frameName) {
-    // As the jump to the next frame of the name chooses it: the first after
-    // the current frame, else the first of all.
-    const int32_t count = animation.GetNamedFrameNumber(frameName);
-    if (count < 0) return -1;
-    for (int32_t i = 0; count > 1 && i < count; ++i)
-        if (animation.GetNamedFrameNumberAt(frameName, i) > animation.GetCurrentFrame()) return i;
-    return 0;
 }
 
 void TMenuCutscene::OnControlClick(const ControlPtr& control) {

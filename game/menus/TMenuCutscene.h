@@ -60,10 +60,6 @@ private:
     // Winds the current slide's animation to the next frame of the name;
     // false when it is already there or past it.
     bool WindTo(const std::string& frameName, bool stepOwner);
-    // The frame of the name that a jump to its next one reaches; -1 when
-    // no frame bears the name.
-    static int32_t NextNamedFrameIndex(const Engine::TTimeAnimation& animation,
-                                       const std::string& frameName);
 
     int mCurrentSlide = -1;
     int mSlideCount = 0;

@@ -40,11 +40,6 @@ void SetFailure(std::string text) {
     V().failure = std::move(text);
 }
 
-bool IsWithoutScreen(const char* driver) {
-    return driver &&
-           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
-}
-
 // Whether the comma-separated list names the driver, as SDL reads the list:
 // names compared ignoring case.
 bool Names(const char* list, const char* driver) {
@@ -64,6 +59,11 @@ bool IsSet(const char* value) {
 }
 
 }  // namespace
+
+bool IsWithoutScreen(const char* driver) {
+    return driver &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
 
 bool IsFallbackWithoutScreen(const char* driver, const char* asked) {
     return IsWithoutScreen(driver) && !Names(asked, driver);

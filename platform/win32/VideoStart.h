@@ -25,6 +25,9 @@ bool NoDisplay();
 // SDL could not make a window on the running video; `error` is SDL's.
 void NoteWindowFailure(const char* error);
 
+// Whether `driver` (a name SDL knows, any case) shows nothing on a screen:
+// offscreen or dummy.
+bool IsWithoutScreen(const char* driver);
 // Whether SDL picked `driver` by itself, as its fallback without a screen:
 // an offscreen or dummy driver that `asked` (SDL_VIDEODRIVER, a
 // comma-separated list, or null) does not name.

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,20 +24,17 @@ namespace {
 // How often the end of the session looks again for a box still coming up.
 constexpr int kCloseRetryMs = 50;
 
-bool IsHeadlessDriver(const char* driver) {
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 bool HasEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
 
 bool CanShowOnDesktop() {
+    using Platform::Internal::IsWithoutScreen;
     if (Platform::Internal::NoDisplay()) return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return !IsWithoutScreen(SDL_GetCurrentVideoDriver());
     // Before the video starts SDL can still show a box, given a display.
-    if (IsHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+    if (IsWithoutScreen(std::getenv("SDL_VIDEODRIVER"))) return false;
     return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
 }
 

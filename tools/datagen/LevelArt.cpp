@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "resources/particles/ParticleInfoFile.h"
 #include "resources/particles/TParticleSystemInfo.h"
 #include "tools/datagen/Canvas.h"
+#include "tools/datagen/FileBytes.h"
 #include "tools/tonegen/ToneWriter.h"
 
 namespace fs = std::filesystem;
@@ -271,12 +271,6 @@ std::vector<Picture> LevelPictures() {
     add("images/cutscene/Outro1.png", Slide({230, 160, 110, 255}, {110, 100, 80, 255}, {250, 236, 210, 255}, 0));
     add("images/cutscene/Outro2.png", Slide({60, 50, 110, 255}, {50, 60, 50, 255}, {240, 220, 140, 255}, 1));
     return out;
-}
-
-bool WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
 }
 
 // A short blip: a tone that fades out, or two notes for the longer cues.

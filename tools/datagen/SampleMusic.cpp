@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "tools/datagen/FileBytes.h"
 #include "tools/tonegen/ToneWriter.h"
 
 namespace fs = std::filesystem;
@@ -137,10 +137,7 @@ std::vector<int16_t> ToSamples(const std::vector<double>& mix) {
 }
 
 bool WriteOgg(const fs::path& path, const Piece& piece) {
-    const std::string bytes = ToneWriter::EncodeOgg(Render(piece), 1, kMusicRate, kOggQuality);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    return WriteBytes(path, ToneWriter::EncodeOgg(Render(piece), 1, kMusicRate, kOggQuality));
 }
 
 }  // namespace

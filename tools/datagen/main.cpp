@@ -5,11 +5,11 @@
 // The paths are the ones the hand-written manifests in data/ name.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "tools/datagen/BitmapFont.h"
+#include "tools/datagen/FileBytes.h"
 #include "tools/datagen/LevelArt.h"
 #include "tools/datagen/MenuArt.h"
 #include "tools/datagen/Palette.h"
@@ -17,16 +17,6 @@
 #include "tools/datagen/SampleMusic.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool WriteText(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -68,8 +58,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!WriteText(root / "fonts/Default.txt", font.descriptor) ||
-        !WriteText(root / "fonts/Small.txt", small.descriptor)) {
+    if (!DataGen::WriteBytes(root / "fonts/Default.txt", font.descriptor) ||
+        !DataGen::WriteBytes(root / "fonts/Small.txt", small.descriptor)) {
         std::fprintf(stderr, "datagen: cannot write the fonts\n");
         return 1;
     }
