@@ -1,13 +1,23 @@
 #include "game/shell/TGameProfile.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "foundation/Strings.h"
 #include "game/shell/IGameApplication.h"
 #include "game/shell/TTrophyManager.h"
 
 namespace {
 
+// The career's five levels of ten stages.
+constexpr int kCareerLevelCount = 5;
+
 std::string LevelPrefix(int level) {
     return Engine::StringPrintf("Level_%02d", level);
+}
+
+std::string BankKey(int level, bool endless) {
+    return LevelPrefix(level) + (endless ? ".Endless" : "") + ".PointCount";
 }
 
 std::string TutorialKey(const std::string& tutorialId, const char* flag) {
@@ -32,22 +42,40 @@ int TGameProfile::CurrentLevel() const {
 }
 
 std::string TGameProfile::LevelPointsKey(int level) const {
-    return LevelPrefix(level) + (IsEndless() ? ".Endless" : "") + ".PointCount";
+    return BankKey(level, IsEndless());
 }
 
 std::string TGameProfile::SpecialPointsKey() const {
     return IsEndless() ? "Endless.SpecialPointCount" : "SpecialPointCount";
 }
 
+int TGameProfile::CareerPoints() const {
+    int64_t sum = 0;
+    for (int level = 0; level < kCareerLevelCount; ++level)
+        sum += GetInt(BankKey(level, false), 0);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+void TGameProfile::StoreListedProgress() {
+    const int level = GetLevel();
+    SetInt("CurrentLevel", level);
+    SetInt("CurrentStage", GetLevelStage(level));
+    SetInt("PointCount", CareerPoints());
+}
+
 void TGameProfile::StartPlayingTimer() {
     TProfile::StartPlayingTimer();
     if (const std::shared_ptr<TTrophyManager> trophies = TrophiesOf(*this))
         trophies->LoadFromProfile();
+    StoreListedProgress();
 }
 
 void TGameProfile::StopPlayingTimer() {
     if (const std::shared_ptr<TTrophyManager> trophies = TrophiesOf(*this))
         trophies->StoreToProfile();
+    StoreListedProgress();
     TProfile::StopPlayingTimer();
 }
 
@@ -61,6 +89,7 @@ void TGameProfile::InitNewProfile() {
 void TGameProfile::OnBeforeSave() {
     if (const std::shared_ptr<TTrophyManager> trophies = TrophiesOf(*this))
         trophies->StoreToProfile();
+    StoreListedProgress();
     TProfile::OnBeforeSave();
 }
 

@@ -2,18 +2,24 @@
 // The game's progress keys in the current player profile: levels, stages,
 // points and hearts (kept apart for endless play), difficulty and tutorial
 // flags. Every getter defaults to 0, 0.0 or false.
+//
+// The profile list shows "CurrentLevel", "CurrentStage" and "PointCount": the
+// level reached, the stage reached in it and the points banked over the
+// career's levels. Every save of the profile follows a start or stop of its
+// timer or OnBeforeSave, and each of them writes the three.
 #include <string>
 
 #include "game/shell/TProfile.h"
 
 class TGameProfile : public TProfile {
 public:
-    // The trophies load after the timer starts and store before it stops.
+    // The trophies load after the timer starts and store before it stops;
+    // both write the listed progress.
     void StartPlayingTimer() override;
     void StopPlayingTimer() override;
     // Also the current level's points, the hearts and the progress at 0.
     void InitNewProfile() override;
-    // Stores the trophies.
+    // Stores the trophies and the listed progress.
     void OnBeforeSave() override;
 
     virtual void SetLevel(int level);
@@ -59,4 +65,7 @@ private:
     int CurrentLevel() const;
     std::string LevelPointsKey(int level) const;
     std::string SpecialPointsKey() const;
+    // The sum of the career levels' banks, whatever the endless flag.
+    int CareerPoints() const;
+    void StoreListedProgress();
 };

@@ -104,18 +104,20 @@ TEST_F(ProfileListTest, RowsFollowTheStoreAndCreationStopsAtEight) {
     }
 }
 
+// Ada is current, so her row shows the progress her selection wrote; Bea's
+// row shows what her file holds.
 TEST_F(ProfileListTest, ARowShowsNameDateLevelStageAndPoints) {
     Start({{L"Ada",
             {{"DifficultySelected", L"1"},
              {"CreationTime", L"1772712000"},
-             {"CurrentLevel", L"-1"},
-             {"CurrentStage", L"-1"},
-             {"PointCount", L"250"}}},
+             {"Level", L"0"},
+             {"Level0Stage", L"4"}}},
            {L"Bea",
             {{"DifficultySelected", L"1"},
              {"CreationTime", L"1772712000"},
-             {"CurrentLevel", L"0"},
-             {"CurrentStage", L"4"}}}});
+             {"CurrentLevel", L"-1"},
+             {"CurrentStage", L"-1"},
+             {"PointCount", L"250"}}}});
     const auto list = OpenList();
     ASSERT_NE(list, nullptr);
     for (int row : {0, 1})
@@ -124,12 +126,13 @@ TEST_F(ProfileListTest, ARowShowsNameDateLevelStageAndPoints) {
     list->FillRows();
     EXPECT_EQ(Text(*list, 0, "ProfileName"), L"Ada");
     EXPECT_EQ(Text(*list, 0, "TimeStamp"), L"05/03/2026");
-    EXPECT_EQ(Text(*list, 0, "Level"), L"");
-    EXPECT_EQ(Text(*list, 0, "Stage"), L"");
-    EXPECT_EQ(Text(*list, 0, "Points"), L"Points: 250");
-    EXPECT_EQ(Text(*list, 1, "Level"), L"Level: 1");
-    EXPECT_EQ(Text(*list, 1, "Stage"), L"Stage: 5");
-    EXPECT_EQ(Text(*list, 1, "Points"), L"Points: 0");
+    EXPECT_EQ(Text(*list, 0, "Level"), L"Level: 1");
+    EXPECT_EQ(Text(*list, 0, "Stage"), L"Stage: 5");
+    EXPECT_EQ(Text(*list, 0, "Points"), L"Points: 0");
+    EXPECT_EQ(Text(*list, 1, "ProfileName"), L"Bea");
+    EXPECT_EQ(Text(*list, 1, "Level"), L"");
+    EXPECT_EQ(Text(*list, 1, "Stage"), L"");
+    EXPECT_EQ(Text(*list, 1, "Points"), L"Points: 250");
 }
 
 TEST_F(ProfileListTest, WithoutAnyProfileTheListAsksForOneAndClosesAfterwards) {

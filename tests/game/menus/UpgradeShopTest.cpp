@@ -48,6 +48,20 @@ TEST_F(UpgradeShopTest, ThePriceEqualToTheBankIsAffordableAndLeavesNothing) {
     EXPECT_EQ(Upgrade("Bed")->GetLevel(), 0);
 }
 
+// The player list shows the career's points, all levels' banks together.
+TEST_F(UpgradeShopTest, WhatIsSpentLowersThePointsThePlayerListShows) {
+    Profile()->SetLevelPoints(40, 0);
+    ASSERT_NE(OpenShop(250), nullptr);
+    Click("Bed");
+    // Leaving the stage closes the game screen, which saves the profile.
+    menus->SwitchTo(EMenuId::ID_MAIN);
+    Frame();
+    dialog.reset();
+    session.reset();
+    screen.reset();
+    EXPECT_EQ(Profile()->GetInt("PointCount", -1), 40 + 150);
+}
+
 TEST_F(UpgradeShopTest, TheLastLevelRemovesAPlainEntryAndDisablesACheckBox) {
     ASSERT_NE(OpenShop(1000), nullptr);
     Click("Sofa");

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "foundation/Strings.h"
 #include "game/shell/TCuravelProfile.h"
+#include "game/shell/TGameProfile.h"
 #include "game/shell/TProfileInfo.h"
 #include "game/shell/TProfileManager.h"
 
@@ -70,6 +73,14 @@ protected:
         return value;
     }
 
+    // "CurrentLevel/CurrentStage/PointCount" of the file.
+    std::string Listed(int slot) const {
+        std::string out;
+        for (const char* key : {"CurrentLevel", "CurrentStage", "PointCount"})
+            out += (out.empty() ? "" : "/") + Engine::NarrowString(StoredInFile(slot, key));
+        return out;
+    }
+
     std::shared_ptr<TProfileManager> list_;
 };
 
@@ -117,10 +128,11 @@ TEST_F(ProfileListTest, AStoredProfileWithoutCreationTimeIsInitialisedOnSelectio
     const std::shared_ptr<TProfileInfo> info = list_->FindProfile(L"Ann");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->ReadCreationTime(), 1700000000);
-    // No part of the game writes these; the summary shows 0.
-    EXPECT_EQ(info->ReadPointCount(), 0);
-    EXPECT_EQ(info->ReadCurrentLevel(), 0);
+    // The selection's save writes the progress the list shows.
+    EXPECT_EQ(info->ReadCurrentLevel(), 3);
     EXPECT_EQ(info->ReadCurrentStage(), 0);
+    EXPECT_EQ(info->ReadPointCount(), 0);
+    EXPECT_EQ(StoredInFile(1, "CurrentLevel"), L"3");
 }
 
 TEST_F(ProfileListTest, SelectingTheCurrentPlayerAgainChangesNothing) {
@@ -140,14 +152,12 @@ TEST_F(ProfileListTest, SelectingTheCurrentPlayerAgainChangesNothing) {
 
 TEST_F(ProfileListTest, SwitchingPlayersWritesThePlayingTimeOfTheFirst) {
     WriteProfile(1, L"Ann", {{"CreationTime", L"1"}, {"PlayingTime", L"10"}});
-    WriteProfile(2, L"Bea",
-                 {{"CreationTime", L"1"}, {"PlayingTime", L"500"}, {"CurrentLevel", L"2"}});
+    WriteProfile(2, L"Bea", {{"CreationTime", L"1"}, {"PlayingTime", L"500"}, {"Level", L"2"}});
     RestartStore();
     list_->Init();
     ASSERT_EQ(CurrentName(), L"Ann");
     // Bea's file changes on disk after the list was read.
-    WriteProfile(2, L"Bea",
-                 {{"CreationTime", L"1"}, {"PlayingTime", L"900"}, {"CurrentLevel", L"4"}});
+    WriteProfile(2, L"Bea", {{"CreationTime", L"1"}, {"PlayingTime", L"900"}, {"Level", L"4"}});
     now_ += 30;
     ASSERT_TRUE(list_->SelectProfile(L"Bea"));
     EXPECT_EQ(StoredInFile(1, "PlayingTime"), L"40");
@@ -157,6 +167,54 @@ TEST_F(ProfileListTest, SwitchingPlayersWritesThePlayingTimeOfTheFirst) {
     EXPECT_EQ(bea->ReadCurrentLevel(), 4);
     // Ann's summary keeps what it read while Ann was current.
     EXPECT_EQ(list_->FindProfile(L"Ann")->ReadPlayingTime(), 10);
+}
+
+// Whichever way the list saves a player, the file holds the level reached,
+// the stage reached in it and the career levels' banked points; the endless
+// banks are not the career's.
+TEST_F(ProfileListTest, EverySaveWritesTheProgressTheListShows) {
+    struct Case {
+        const char* path;
+        std::function<void(TProfileManager&)> save;
+    };
+    const Case cases[] = {
+        {"save", [](TProfileManager& list) { list.SaveCurrentProfile(); }},
+        {"another player selected", [](TProfileManager& list) { list.SelectProfile(L"Bea"); }},
+        {"another player created", [](TProfileManager& list) { list.CreateProfile(L"Cid"); }},
+        {"shutdown", [](TProfileManager& list) { list.Shutdown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const auto& file : fs::directory_iterator(root_)) fs::remove(file.path());
+        WriteProfile(1, L"Ann", {{"CreationTime", L"1"}});
+        WriteProfile(2, L"Bea", {{"CreationTime", L"1"}});
+        Restart();
+        const auto ann = std::dynamic_pointer_cast<TGameProfile>(list_->GetCurrentProfile());
+        ASSERT_TRUE(ann);
+        ann->SetLevel(1);
+        ann->SetLevelStage(1, 4);
+        ann->SetLevelPoints(300, 0);
+        ann->SetLevelPoints(50, 1);
+        application_->endless = true;
+        ann->SetLevelPoints(999, 1);
+        c.save(*list_);
+        application_->endless = false;
+        EXPECT_EQ(Listed(1), "1/4/350");
+        list_->Shutdown();
+    }
+
+    // A stored player's file is brought up to date by its selection.
+    WriteProfile(1, L"Ann",
+                 {{"CreationTime", L"1"},
+                  {"Level", L"2"},
+                  {"Level2Stage", L"7"},
+                  {"Level_00.PointCount", L"10"},
+                  {"Level_02.PointCount", L"5"},
+                  {"CurrentStage", L"9"}});
+    Restart();
+    EXPECT_EQ(Listed(1), "2/7/15");
+    const std::shared_ptr<TProfileInfo> info = list_->FindProfile(L"Ann");
+    EXPECT_EQ(info->ReadCurrentStage(), 7);
 }
 
 TEST_F(ProfileListTest, ASummaryReadsOnlyItsOwnPlayer) {
