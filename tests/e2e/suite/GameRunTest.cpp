@@ -115,8 +115,9 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
     ASSERT_TRUE(ScreenshotShowing(kMainColour, shot)) << session.Report();
     EXPECT_EQ(shot.Width(), 1024);
     // The exit button, normal or hovered, read beside its caption, which is
-    // drawn over the button's middle.
-    const Rgb button = shot.At(exit.x - 112, exit.y);
+    // drawn over the button's middle, and right of the dialog panels, which
+    // may be up already.
+    const Rgb button = shot.At(exit.x + 70, exit.y);
     EXPECT_TRUE(button == kButtonColour || button == kButtonOverColour);
     EXPECT_FALSE(shot.At(1000, 740) == kIntroColour);
 
