@@ -49,7 +49,7 @@ constexpr std::chrono::seconds kLongestStep{60};
 // game units.
 constexpr int kButtonX = 512;
 constexpr int kSkipY = 700;
-constexpr int kNormalY = 560;
+constexpr int kNormalY = 380;
 
 std::string gGame = IDLE_GAME;
 std::string gData = IDLE_DATA;

@@ -81,7 +81,7 @@ struct Point {
     int x, y;
 };
 constexpr Point kIntroSkip{512, 700};
-constexpr Point kNewEndlessButton{512, 332};
+constexpr Point kNewEndlessButton{860, 376};
 constexpr Point kPlayButton{880, 700};
 constexpr Point kBriefingClose{512, 598};
 constexpr Point kSeats[] = {{130, 580}, {180, 580}, {230, 580}, {280, 580}};

@@ -38,16 +38,16 @@ Canvas Framed(int width, int height, Rgba face, Rgba edge, int border) {
 }
 
 // A box with a tick: two strokes from the lower left up to the right.
-Canvas Ticked(int side) {
-    Canvas canvas = Framed(side, side, kBoxFace, kPanelBorder, 3);
+Canvas Ticked(int side, Rgba face = kBoxFace, Rgba edge = kPanelBorder, Rgba tick = kTick) {
+    Canvas canvas = Framed(side, side, face, edge, 3);
     const int stroke = side / 8;
     for (int x = side / 5; x < side / 2; ++x) {
         const int y = side / 2 + (x - side / 5);
-        canvas.FillRect(x, y - stroke, stroke, stroke * 2, kTick);
+        canvas.FillRect(x, y - stroke, stroke, stroke * 2, tick);
     }
     for (int x = side / 2; x < side * 4 / 5; ++x) {
         const int y = side / 2 + (side / 2 - side / 5) - (x - side / 2) * 3 / 2;
-        canvas.FillRect(x, y - stroke, stroke, stroke * 2, kTick);
+        canvas.FillRect(x, y - stroke, stroke, stroke * 2, tick);
     }
     return canvas;
 }
@@ -91,6 +91,9 @@ bool WriteMenuArt(const std::string& rootText) {
         {"images/menu/PanelSmall.png", Framed(560, 300, kPanelFace, kPanelBorder, 6)},
         {"images/menu/CheckBox.png", Framed(40, 40, kBoxFace, kPanelBorder, 3)},
         {"images/menu/CheckBoxChecked.png", Ticked(40)},
+        {"images/menu/CheckBoxDisabled.png", Framed(40, 40, kLockedFace, kLockedBorder, 3)},
+        {"images/menu/CheckBoxCheckedDisabled.png",
+         Ticked(40, kLockedFace, kLockedBorder, kLockedBorder)},
         {"images/menu/Slot.png", Framed(680, 44, kRowFace, kPanelBorder, 2)},
         {"images/menu/SlotChecked.png", Framed(680, 44, kRowChecked, kPanelBorder, 2)},
         // The profile list: a row holds the longest name the creation
@@ -115,6 +118,8 @@ bool WriteMenuArt(const std::string& rootText) {
         {"images/menu/SmallButton.png", Framed(180, 52, kButtonNormal, kButtonBorder, 3)},
         {"images/menu/SmallButtonOver.png", Framed(180, 52, kButtonOver, kButtonBorder, 3)},
         {"images/menu/SmallButtonPress.png", Framed(180, 52, kButtonPress, kButtonBorder, 3)},
+        {"images/menu/SmallButtonDisabled.png", Framed(180, 52, kLockedFace, kLockedBorder, 3)},
+        {"images/menu/ButtonDisabled.png", ButtonFace(kLockedFace)},
         {"images/menu/IntroSlide.png", Background(kSlideTwo)},
         // White: the intro tints it black for its fader and background.
         {"images/menu/Blank.png", Canvas(kScreenWidth, kScreenHeight, {255, 255, 255, 255})},

@@ -1,7 +1,8 @@
 #pragma once
 // The menu screens' placeholder art: dialog panels, check boxes, list rows,
-// level and stage buttons, the loading bar, slider parts, the tooltip frame,
-// the intro slides, and the menu click sound.
+// level and stage buttons, the greyed looks of disabled buttons and boxes,
+// the loading bar, slider parts, the tooltip frame, the intro slides, and
+// the menu click sound.
 #include <string>
 
 namespace DataGen {

@@ -36,14 +36,14 @@ constexpr Milliseconds kStep{30000};
 // them through the window mapping the program reports.
 using E2e::Point;
 constexpr Point kIntroSkip{512, 700};
-constexpr Point kCreateButton{400, 560};
-constexpr Point kNormalButton{512, 560};
-constexpr Point kNewGameButton{512, 253};
+using E2e::kNewGameButton;
+using E2e::kNormalButton;
+using E2e::kCreateProfileButton;
 constexpr Point kStage00Button{106, 480};
 constexpr Point kCutsceneSkip{870, 48};
 constexpr Point kBriefingClose{512, 598};
 using E2e::kTutorialNo;
-constexpr Point kContinueButton{400, 600};
+constexpr Point kContinueButton{300, 600};
 constexpr Point kStage01Button{197, 480};
 constexpr Point kClinicBack{930, 720};
 // The Clinic's sofa entry (5 hearts) and the buy dialog's first look.
@@ -55,7 +55,7 @@ constexpr Point kShopBack{809, 700};
 constexpr Point kShopCart{512, 300};
 constexpr Point kPauseButton{948, 20};
 constexpr Point kMainMenuButton{512, 498};
-constexpr Point kExitButton{512, 560};
+using E2e::kExitButton;
 using E2e::kChart;
 using E2e::kFirstRoom;
 using E2e::kLaundry;
@@ -149,7 +149,7 @@ protected:
         // No profile yet: the creation dialog is mandatory.
         ASSERT_TRUE(WaitForState(run, "top=ID_CREATE_PROFILE;")) << run.Report();
         run.Send("text " + name);
-        Click(run, kCreateButton);
+        Click(run, kCreateProfileButton);
         ASSERT_TRUE(WaitForState(run, "top=ID_CHOOSE_DIFFICULTY_DIALOG;")) << run.Report();
         Click(run, kNormalButton);
         ASSERT_TRUE(run.WaitForEvent("CHOOSE_DIFFICULTY expert=0", kStep)) << run.Report();

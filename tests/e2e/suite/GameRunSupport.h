@@ -35,10 +35,15 @@ struct Point {
 };
 // The sample screens' controls on the way into the first stage
 // (data/properties).
-constexpr Point kNewGameButton{512, 256};
+constexpr Point kNewGameButton{860, 300};
 constexpr Point kStage00Button{107, 480};
 constexpr Point kCutsceneSkip{870, 48};
 constexpr Point kBriefingClose{512, 598};
+// The first start's profile creation and difficulty question, and the
+// main menu's exit.
+constexpr Point kCreateProfileButton{400, 540};
+constexpr Point kNormalButton{512, 380};
+constexpr Point kExitButton{860, 528};
 // The tutorial question's No.
 constexpr Point kTutorialNo{622, 458};
 // The first stage: the seats at the reception, room 1 beside them, the

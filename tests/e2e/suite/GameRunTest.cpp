@@ -40,11 +40,11 @@ constexpr Rgb kIntroColour{30, 40, 96};
 constexpr Rgb kMainColour{38, 112, 92};
 constexpr Rgb kButtonColour{224, 160, 48};
 constexpr Rgb kButtonOverColour{248, 196, 88};
-// Where the intro's skip button sits, and the main menu's exit button with
-// the dialogs' answer buttons over it, in game units.
+// Where the intro's skip button and the damaged-profile report's OK sit, in
+// game units.
 constexpr int kButtonX = 512;
 constexpr int kSkipY = 700;
-constexpr int kButtonY = 560;
+constexpr int kReportOkY = 560;
 
 std::string ProfileBytes(const std::wstring& name) {
     Engine::PlayerProfile profile;
@@ -109,29 +109,36 @@ TEST_F(GameRunTest, IntroClickMainMenuScreenshotAndExitKeepSettingsProfilesAndLo
 
     const std::string skipClick = E2e::InputAt(session, "click", kButtonX, kSkipY);
     ASSERT_TRUE(SendUntil(skipClick, "MENU id=ID_MAIN;action=enter")) << session.Report();
-    const std::string buttonClick = E2e::InputAt(session, "click", kButtonX, kButtonY);
+    const E2e::Point exit = E2e::kExitButton;
+    const std::string exitClick = E2e::InputAt(session, "click", exit.x, exit.y);
     Bitmap shot;
     ASSERT_TRUE(ScreenshotShowing(kMainColour, shot)) << session.Report();
     EXPECT_EQ(shot.Width(), 1024);
     // The exit button, normal or hovered, read beside its caption, which is
-    // drawn over the button's middle.
-    const Rgb button = shot.At(400, kButtonY);
+    // drawn over the button's middle, and right of the dialog panels, which
+    // may be up already.
+    const Rgb button = shot.At(exit.x + 70, exit.y);
     EXPECT_TRUE(button == kButtonColour || button == kButtonOverColour);
     EXPECT_FALSE(shot.At(1000, 740) == kIntroColour);
 
     // The main menu first reports the damaged profile, then asks the player
-    // who has not chosen a difficulty; each answer button sits where the
-    // exit button is.
-    for (const char* dialog : {"ID_REPORT_PROFILE_CORRUPTION_DIALOG", "ID_CHOOSE_DIFFICULTY_DIALOG"}) {
-        // Clicked only once the dialog is up: a click sent early would land
-        // on the main menu's exit button.
-        const std::string entered = std::string("MENU id=") + dialog + ";action=enter";
+    // who has not chosen a difficulty.
+    const struct {
+        const char* dialog;
+        int x, y;
+    } answers[] = {{"ID_REPORT_PROFILE_CORRUPTION_DIALOG", kButtonX, kReportOkY},
+                   {"ID_CHOOSE_DIFFICULTY_DIALOG", E2e::kNormalButton.x, E2e::kNormalButton.y}};
+    for (const auto& answer : answers) {
+        // Clicked only once the dialog is up.
+        const std::string entered = std::string("MENU id=") + answer.dialog + ";action=enter";
         ASSERT_TRUE(session.WaitForEvent(entered, kStart)) << session.Report();
-        const std::string left = std::string("MENU id=") + dialog + ";action=leave;kind=dialog";
-        ASSERT_TRUE(SendUntil(buttonClick, left)) << session.Report();
+        const std::string left =
+            std::string("MENU id=") + answer.dialog + ";action=leave;kind=dialog";
+        ASSERT_TRUE(SendUntil(E2e::InputAt(session, "click", answer.x, answer.y), left))
+            << session.Report();
     }
     for (int attempt = 0; attempt < kAttempts && session.Running(); ++attempt) {
-        session.Send(buttonClick);
+        session.Send(exitClick);
         session.WaitForExit(kStep);
     }
     ASSERT_FALSE(session.Running()) << session.Report();

@@ -90,8 +90,8 @@ using E2e::kStage00Button;
 using E2e::Point;
 constexpr Point kIntroSkip{512, 700};
 constexpr Point kReportOk{512, 560};
-constexpr Point kPlayersButton{160, 700};
-constexpr Point kProfileBack{809, 700};
+constexpr Point kPlayersButton{160, 716};
+constexpr Point kProfileBack{809, 608};
 constexpr Point kCutsceneNext{870, 720};
 using E2e::kTutorialNo;
 // The nurse's feet at the supplies and at the first room.

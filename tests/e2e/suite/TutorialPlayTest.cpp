@@ -256,4 +256,43 @@ TEST_F(TutorialPlayTest, FollowingTheTutorialByMouseSeatsThePatientInRoomOneAndS
     EXPECT_EQ(run.ExitCode(), 0) << Report();
 }
 
+// A new player's first start, clicking as eagerly as people do: CREATE,
+// greyed while the name is empty, triple-clicked once a name is typed, then
+// NORMAL triple-clicked. A dialog keeps no click back when it closes, so the
+// clicks after the first land on what lies below; the game stays running at
+// the main menu.
+TEST_F(TutorialPlayTest, OnAFirstStartTripleClicksOnCreateAndNormalLeaveTheGameAtTheMainMenu) {
+    fs::remove(run.DataHome() / "Brisvane" / "Caradune" / "Profile_01.xml");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(run.WaitForEvent("MENU id=ID_INTRO;action=leave", kStart)) << Report();
+    ASSERT_TRUE(WaitForState("top=ID_CREATE_PROFILE;")) << Report();
+    // Beside the caption, the button's face: the disabled look's grey
+    // (tools/datagen/MenuArt.cpp) while no name is typed.
+    const Point create = E2e::kCreateProfileButton;
+    const auto face = [&] {
+        long x = 0, y = 0;
+        return E2e::WindowPixel(run, create.x - 80, create.y, x, y)
+                   ? server.PixelAt(int(x), int(y))
+                   : std::string();
+    };
+    const std::string grey = "168,164,156";
+    ASSERT_TRUE(WaitFrames(5)) << Report();
+    EXPECT_EQ(face(), grey) << Report();
+    run.Send("text Ada");
+    EXPECT_TRUE(WaitUntil([&] { return face() != grey; })) << "CREATE stays greyed\n" << Report();
+
+    const auto tripleClick = [&](Point p) {
+        if (!Pointer(p, 0)) return false;
+        for (int i = 0; i < 3; ++i)
+            if (!Pointer(p, 1) || !Pointer(p, -1)) return false;
+        return true;
+    };
+    ASSERT_TRUE(tripleClick(create)) << "the game ended\n" << Report();
+    ASSERT_TRUE(WaitForState("top=ID_CHOOSE_DIFFICULTY_DIALOG;")) << Report();
+    ASSERT_TRUE(tripleClick(E2e::kNormalButton)) << "the game ended\n" << Report();
+    EXPECT_TRUE(run.WaitForEvent("CHOOSE_DIFFICULTY expert=0", kStep)) << Report();
+    ASSERT_TRUE(WaitFrames(20)) << "the game ended\n" << Report();
+    EXPECT_EQ(State("top"), "ID_MAIN") << Report();
+}
+
 }  // namespace
