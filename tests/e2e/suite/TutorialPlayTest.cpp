@@ -1,13 +1,16 @@
 // The first stage's tutorial played as a person plays it, by real pointer
 // events on a private X server: a click meant for the intro's skip button
 // that comes once the main menu is up, then into the first stage with the
-// tutorial, and step by step through it — the welcome's next button, the
-// patient's arrival, a drag from the seat into room 1 with the pointer moving
-// all the way, the pharmacy, the charts and the laundry. The late click
-// leaves the main menu up; the patient takes room 1, the tutorial ends, the
-// clock runs and the patient is served there. Every wait is on what the
-// program reports; between two pointer events the game presents frames, as
-// it does between a person's.
+// tutorial, and step by step through it, each step done once and only by
+// what its text asks — the welcome's next button, the arrival, a drag from
+// the seat into room 1 with the pointer moving all the way, the pharmacy,
+// the charts, the medicine and the chart handed over in room 1, the healed
+// patient's laundry taken there and handed in at the laundry. The late
+// click leaves the main menu up; every order is carried out (the points rise
+// on each delivery and on the hand-in), the clock stands until the tutorial
+// ends and runs after. Every wait is on what the program reports; between
+// two pointer events the game presents frames, as it does between a
+// person's.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -177,7 +180,7 @@ protected:
     unsigned long window = 0;
 };
 
-TEST_F(TutorialPlayTest, FollowingTheTutorialByMouseSeatsThePatientInRoomOneAndStartsTheClock) {
+TEST_F(TutorialPlayTest, FollowedByItsTextAloneTheTutorialHealsThePatientAndHandsInTheLaundry) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     {
         SCOPED_TRACE("a click for the intro's skip button once the main menu is up");
@@ -209,48 +212,60 @@ TEST_F(TutorialPlayTest, FollowingTheTutorialByMouseSeatsThePatientInRoomOneAndS
     ASSERT_TRUE(run.WaitForEvent("SKIP_TUTORIAL_DIALOG skip=0", kStep)) << Report();
     ASSERT_TRUE(WaitForStep("Welcome")) << Report();
 
-    // Next; the arrival step sends the first patient to a seat and moves on
-    // by itself to the step that asks for the drag.
+    // Each step is done once, by what its text asks, only once the step
+    // shows; the clock stands on every step.
     ASSERT_TRUE(Click(kTutorialNext)) << Report();
-    ASSERT_TRUE(WaitUntil([&] { return StateValue("seated") == 1; }, kPlay)) << Report();
+    {
+        SCOPED_TRACE("the arrival's text shows until the patient is seated");
+        ASSERT_TRUE(WaitForStep("PatientArrives")) << Report();
+        EXPECT_EQ(StateValue("time"), 0) << "the clock runs during the tutorial";
+        ASSERT_TRUE(WaitForStep("PatientToRoom01Def")) << Report();
+        EXPECT_EQ(StateValue("seated"), 1) << Report();
+    }
     {
         SCOPED_TRACE("the drag from the seat into room 1");
-        // The drop that takes the patient moves the tutorial on. A patient
-        // still on the way to the seat is not yet where the drag starts:
-        // again after a second of play.
-        bool taken = false;
-        for (int attempt = 0; attempt < 10 && !taken; ++attempt) {
-            ASSERT_TRUE(WaitFrames(50)) << Report();
-            ASSERT_TRUE(Drag(E2e::kSeats[0], E2e::kFirstRoom)) << Report();
-            taken = StepShown("PharmacyDef");
-        }
-        ASSERT_TRUE(taken) << "the patient went back to the reception\n" << Report();
+        ASSERT_TRUE(Drag(E2e::kSeats[0], E2e::kFirstRoom)) << Report();
+        ASSERT_TRUE(WaitForStep("PharmacyDef")) << "the patient went back to the reception\n"
+                                                << Report();
+        EXPECT_EQ(StateValue("roomed"), 1) << Report();
         // Off the seat, on the way to the room.
         ASSERT_TRUE(WaitUntil([&] { return StateValue("seated") == 0; }, kPlay)) << Report();
     }
-    EXPECT_EQ(StateValue("time"), 0) << "the clock runs during the tutorial";
     ASSERT_TRUE(Click(E2e::kPharmacy)) << Report();
     ASSERT_TRUE(WaitForStep("ChartDef")) << Report();
     ASSERT_TRUE(Click(E2e::kChart)) << Report();
-    ASSERT_TRUE(WaitForStep("LaundryDef")) << Report();
-    ASSERT_TRUE(Click(E2e::kLaundry)) << Report();
-    ASSERT_TRUE(WaitForStep("")) << Report();
+    ASSERT_TRUE(WaitForStep("GiveMedicine")) << Report();
+    EXPECT_EQ(StateValue("points"), 0);
+    // The step moves on when the nurse arrives; the points rise when what
+    // she carries is accepted.
+    int points = StateValue("points");
+    const auto pointsRise = [&] { return StateValue("points") > points; };
+    for (const char* next : {"GiveChart", "PatientHealed"}) {
+        SCOPED_TRACE(std::string("the delivery in room 1 before ") + next);
+        ASSERT_TRUE(Click(E2e::kFirstRoom)) << Report();
+        ASSERT_TRUE(WaitForStep(next)) << Report();
+        EXPECT_TRUE(WaitUntil(pointsRise, kPlay)) << "refused\n" << Report();
+        EXPECT_EQ(StateValue("time"), 0) << "the clock runs during the tutorial";
+        points = StateValue("points");
+    }
+    EXPECT_GE(points, 2 * kItemPoints);
+    {
+        SCOPED_TRACE("the laundry the healed patient leaves, taken and handed in");
+        ASSERT_TRUE(WaitForStep("TakeLaundry")) << Report();
+        EXPECT_EQ(StateValue("healed"), 1) << Report();
+        ASSERT_TRUE(Click(E2e::kFirstRoom)) << Report();
+        ASSERT_TRUE(WaitForStep("LaundryDef")) << Report();
+        // Its laundry taken out, the patient leaves room 1.
+        ASSERT_TRUE(WaitUntil([&] { return StateValue("roomed") == 0; }, kPlay)) << Report();
+        EXPECT_EQ(StateValue("time"), 0) << "the clock runs during the tutorial";
+        points = StateValue("points");
+        ASSERT_TRUE(Click(E2e::kLaundry)) << Report();
+        ASSERT_TRUE(WaitForStep("")) << Report();
+        EXPECT_TRUE(WaitUntil(pointsRise, kPlay)) << "the hand-in was refused\n" << Report();
+    }
     ASSERT_TRUE(WaitUntil([&] { return StateValue("time") >= 1; }, kPlay))
         << "the clock stands after the tutorial\n"
         << Report();
-    {
-        SCOPED_TRACE("the patient served in room 1");
-        // A room clicked before its patient asks is only walked to: again
-        // after every three seconds of play.
-        for (int attempt = 0; attempt < 12 && StateValue("points") < kItemPoints; ++attempt) {
-            ASSERT_TRUE(Click(E2e::kFirstRoom)) << Report();
-            const int until = StateValue("time") + 3;
-            WaitUntil(
-                [&] { return StateValue("points") >= kItemPoints || StateValue("time") >= until; },
-                kPlay);
-        }
-        EXPECT_GE(StateValue("points"), kItemPoints) << Report();
-    }
     ASSERT_TRUE(run.Signal(SIGTERM));
     ASSERT_TRUE(run.WaitForExit(kStep)) << Report();
     EXPECT_EQ(run.ExitCode(), 0) << Report();

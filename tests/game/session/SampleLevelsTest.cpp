@@ -1,6 +1,7 @@
 // The sample game's level files, read from the source tree's data folder:
 // every stage of every level builds a session, and the first stages hold
 // what a new player meets (a short scripted stage, then a shop).
+#include <map>
 #include <set>
 
 #include "SessionTestSupport.h"
@@ -12,6 +13,7 @@
 #include "game/config/TRequestConfig.h"
 #include "game/config/RequestTypeTable.h"
 #include "game/config/TUpgradeConfig.h"
+#include "game/shell/TTutorial.h"
 #include "game/world/TCuravelRoom.h"
 #include "game/world/TElevator.h"
 #include "game/world/TReception.h"
@@ -146,6 +148,47 @@ TEST_F(SampleLevelsTest, TheFirstStageIsShortAndItsScoreBuysAnUpgradeInTheNext) 
         if (upgrade.second->IsAvailable(session) && price >= 0 && price <= goal) ++affordable;
     }
     EXPECT_GE(affordable, 1);
+}
+
+// The tutorial clip of a level file, as written.
+std::string TutorialClipText(const std::string& file) {
+    const size_t begin = file.find("<clip name=\"Tutorial\"");
+    const size_t end = file.find("<graph ", begin);
+    return begin == std::string::npos ? std::string() : file.substr(begin, end - begin);
+}
+
+// Every level's first stage runs the same tutorial, and the patient it brings
+// asks for what the tutorial has the nurse fetch, in that order, so that each
+// hand-over it asks for is accepted.
+TEST_F(SampleLevelsTest, EveryFirstStageRunsTheSameTutorialOnAPatientAskingWhatItFetches) {
+    const std::map<std::string, std::string> kSupplies = {{"PharmacyDef", "Medicine"},
+                                                          {"ChartDef", "Chart"}};
+    const std::string tutorial = TutorialClipText(ReadSampleLevel(0));
+    ASSERT_FALSE(tutorial.empty());
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(TutorialClipText(ReadSampleLevel(level)), tutorial);
+        OpenStage(level, 0);
+        ASSERT_NE(session, nullptr) << screen->GetFailure();
+        ASSERT_NE(session->GetTutorial(), nullptr);
+        std::vector<std::string> fetched;
+        for (const auto& step : session->GetTutorial()->GetSteps()) {
+            const auto supply = kSupplies.find(step->mAction);
+            if (supply != kSupplies.end()) fetched.push_back(supply->second);
+        }
+        EXPECT_FALSE(fetched.empty());
+        const auto config = session->GetConfig();
+        const auto customer =
+            config->GetCustomerConfig(config->GetLevelConfig()->mCustomerNames.front());
+        ASSERT_NE(customer, nullptr);
+        std::vector<std::string> asked;
+        for (const TRequestConfig& request : customer->mRequests) {
+            const TRequestTypeInfo* type = FindRequestTypeById(request.mRequestType);
+            asked.push_back(type ? type->name : "?");
+        }
+        EXPECT_EQ(asked, fetched);
+        Close();
+    }
 }
 
 // The first time animation of the tree, depth first, as the cutscene screen
