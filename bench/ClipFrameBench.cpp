@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("frame of %d clips: %.3f ms (goal: under 2 ms)\n", kClips,
+    BenchPrintf("frame of %d clips: %.3f ms (goal: under 2 ms)\n", kClips,
                 reporter.Time("BM_ClipFrame") / 1000.0);
     reporter.PrintRatio("BM_ClipFrame", "BM_PlainTransforms", "for reference");
     return 0;

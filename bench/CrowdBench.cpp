@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     reporter.PrintRace("BM_CrowdFrame/200", "characters", "array walk", "goal <= 2.00");
     for (const int count : {50, 100, 200, 400}) {
         const std::string name = "BM_CrowdFrame/" + std::to_string(count) + "/manual_time";
-        std::printf(
+        BenchPrintf(
             "%d characters: %.3f us per character per frame, peer %.3f (%.0f at the elevator)\n",
             count, reporter.Counter(name, "per_character_us"),
             reporter.Counter(name, "peer_per_character_us"), reporter.Counter(name, "at_elevator"));

@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the test pictures in %s\n", files.root.c_str());
         return 1;
     }
-    std::printf("picture: %dx%d, png %ju bytes, jpeg %ju bytes (quality %d)\n", kWidth, kHeight,
+    BenchPrintf("picture: %dx%d, png %ju bytes, jpeg %ju bytes (quality %d)\n", kWidth, kHeight,
                 static_cast<uintmax_t>(std::filesystem::file_size(files.png)),
                 static_cast<uintmax_t>(std::filesystem::file_size(files.jpeg)), kJpegQuality);
     BenchRatioReporter reporter;

@@ -138,7 +138,7 @@ BENCHMARK(BM_BoostDijkstra)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("graph: %d nodes, %d start and goal pairs\n", kSide * kSide, kPairs);
+    BenchPrintf("graph: %d nodes, %d start and goal pairs\n", kSide * kSide, kPairs);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_FindPath", "BM_BoostDijkstra", "goal <= 1.00");

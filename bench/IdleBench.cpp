@@ -13,7 +13,8 @@
 // median / max of each and the ratios of the game's median to each peer's
 // are printed. Goal: at most 2 x the repainting peer; none against the
 // static one.
-//   bench_idle [--game=<program>] [--data=<folder>] [--rounds=<n>]
+//   bench_idle [--game=<program>] [--data=<folder>] [--rounds=<n>] [benchmark options]
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "BenchChild.h"
+#include "BenchRatioReporter.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
 
@@ -209,21 +211,20 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--game=", 7) == 0)
             gGame = argv[i] + 7;
         else if (std::strncmp(argv[i], "--data=", 7) == 0)
             gData = argv[i] + 7;
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
-        else {
-            std::fprintf(stderr, "usage: %s [--game=<program>] [--data=<folder>] [--rounds=<n>]\n",
-                         argv[0]);
-            return 2;
-        }
+        else
+            rest.push_back(argv[i]);
     }
+    if (!BenchInitialize(rest, "[--game=<program>] [--data=<folder>] [--rounds=<n>]")) return 2;
     if (!fs::exists(gGame)) {
-        std::printf("bench/idle skipped: there is no game program at %s yet\n", gGame.c_str());
+        BenchPrintf("bench/idle skipped: there is no game program at %s yet\n", gGame.c_str());
         return 0;
     }
     char folder[] = "/tmp/bench-idle-XXXXXX";
@@ -242,38 +243,58 @@ int main(int argc, char** argv) {
                  {"static peer", "--static", {}}};
     constexpr int kSides = int(sizeof sides / sizeof sides[0]);
     int failed = 0;
-    for (int round = 0; round < rounds && !failed; ++round) {
-        for (int turn = 0; turn < kSides; ++turn) {
-            Side& side = sides[(turn + round) % kSides];
-            const double share = side.peerMode ? PeerShare(base, side.peerMode) : GameShare(base);
-            if (share < 0) {
-                std::fprintf(stderr, "bench/idle: the %s failed\n", side.name);
-                failed = 1;
-                break;
+    // One run of all the rounds, through the library so that its figures
+    // come out in the chosen format (its time is the whole measurement's).
+    const auto measure = [&](benchmark::State& state) {
+        for (auto _ : state) {
+            for (int round = 0; round < rounds && !failed; ++round) {
+                for (int turn = 0; turn < kSides; ++turn) {
+                    Side& side = sides[(turn + round) % kSides];
+                    const double share =
+                        side.peerMode ? PeerShare(base, side.peerMode) : GameShare(base);
+                    if (share < 0) {
+                        std::fprintf(stderr, "bench/idle: the %s failed\n", side.name);
+                        failed = 1;
+                        break;
+                    }
+                    side.shares.push_back(share);
+                    BenchPrintf("round %d: %s %.1f%% of a core\n", round + 1, side.name,
+                                100.0 * share);
+                    std::fflush(BenchOut());
+                }
             }
-            side.shares.push_back(share);
-            std::printf("round %d: %s %.1f%% of a core\n", round + 1, side.name, 100.0 * share);
-            std::fflush(stdout);
         }
-    }
+        if (failed) {
+            state.SkipWithError("a side failed");
+            return;
+        }
+        state.counters["game_core_pct"] = 100 * Median(sides[0].shares);
+        state.counters["repainting_peer_core_pct"] = 100 * Median(sides[1].shares);
+        state.counters["static_peer_core_pct"] = 100 * Median(sides[2].shares);
+    };
+    benchmark::RegisterBenchmark("BM_IdleShare", measure)->Iterations(1)->Unit(benchmark::kSecond);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
     std::error_code ignored;
     fs::remove_all(base, ignored);
     if (failed) return 1;
-    std::printf("idle share of a core, min / median / max:");
+    if (sides[0].shares.empty()) return 0;  // left out by --benchmark_filter
+    BenchPrintf("idle share of a core, min / median / max:");
     for (const Side& side : sides) {
         const auto [least, most] = std::minmax_element(side.shares.begin(), side.shares.end());
-        std::printf("%s %s %.1f / %.1f / %.1f%%", &side == sides ? "" : ",", side.name,
+        BenchPrintf("%s %s %.1f / %.1f / %.1f%%", &side == sides ? "" : ",", side.name,
                     100 * *least, 100 * Median(side.shares), 100 * *most);
     }
-    std::printf("\n");
+    BenchPrintf("\n");
     const double game = Median(sides[0].shares);
     if (const double repainting = Median(sides[1].shares); repainting > 0)
-        std::printf("ratio game / repainting peer = %.2f (medians; goal <= 2)\n",
+        BenchPrintf("ratio game / repainting peer = %.2f (medians; goal <= 2)\n",
                     game / repainting);
     if (const double unchanged = Median(sides[2].shares); unchanged > 0)
-        std::printf("ratio game / static peer = %.2f (medians; no goal)\n", game / unchanged);
+        BenchPrintf("ratio game / static peer = %.2f (medians; no goal)\n", game / unchanged);
     else
-        std::printf(
+        BenchPrintf(
             "ratio game / static peer: none, the static peer used less than a clock "
             "tick\n");
     return 0;

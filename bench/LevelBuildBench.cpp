@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
             std::dynamic_pointer_cast<TCuravelGame>(TCuravelGame::Create(application, ""));
         screen->Initialise();
         const auto& session = screen->GetSession();
-        std::printf("level: %zu bytes, rooms: %zu, characters: %zu, supply controls: %zu%s\n",
+        BenchPrintf("level: %zu bytes, rooms: %zu, characters: %zu, supply controls: %zu%s\n",
                     Level().size(), session ? session->GetRooms().size() : 0,
                     session ? session->GetParamedics().size() + session->GetDoctors().size() +
                                   session->GetVisitors().size()

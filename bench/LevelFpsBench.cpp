@@ -26,10 +26,12 @@
 // unpaced.
 //   bench_level_fps [--game=<program>] [--data=<folder>] [--rounds=<n>]
 //                   [--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]
+//                   [benchmark options]
 // --core: the core to pin to; by default the least busy one at the start.
 // --xvfb: on an X server of its own, unpinned, whose screen the game's full
 // screen window covers (1024x768 by default, the game's own size).
 // --verbose: the drive's input and the game's events as they come.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -51,6 +53,7 @@
 #include <vector>
 
 #include "BenchChild.h"
+#include "BenchRatioReporter.h"
 #include "foundation/PlayerProfile.h"
 #include "foundation/ProfileArchive.h"
 
@@ -183,7 +186,7 @@ public:
                 const size_t end = events.find('\n', at);
                 if (end == std::string::npos) break;
                 if (events.compare(at, 6, "FRAME ") != 0)
-                    std::printf("  < %s\n", events.substr(at, end - at).c_str());
+                    BenchPrintf("  < %s\n", events.substr(at, end - at).c_str());
                 at = mPrinted = end + 1;
             }
         }
@@ -191,7 +194,7 @@ public:
     }
 
     void Send(const std::string& line) {
-        if (gVerbose) std::printf("  > %s\n", line.c_str());
+        if (gVerbose) BenchPrintf("  > %s\n", line.c_str());
         std::ofstream(Input(), std::ios::app) << line << "\n";
     }
 
@@ -557,7 +560,8 @@ int main(int argc, char** argv) {
     int core = -1;
     std::string xvfb;  // the X server's screen size; empty: offscreen
     bool fixedOnly = false;
-    for (int i = 1; i < argc; ++i) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--game=", 7) == 0)
             gGame = argv[i] + 7;
         else if (std::strncmp(argv[i], "--data=", 7) == 0)
@@ -574,16 +578,15 @@ int main(int argc, char** argv) {
             fixedOnly = true;
         else if (std::strcmp(argv[i], "--verbose") == 0)
             gVerbose = true;
-        else {
-            std::fprintf(stderr,
-                         "usage: %s [--game=<program>] [--data=<folder>] [--rounds=<n>] "
-                         "[--core=<n>] [--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]\n",
-                         argv[0]);
-            return 2;
-        }
+        else
+            rest.push_back(argv[i]);
     }
+    if (!BenchInitialize(rest,
+                         "[--game=<program>] [--data=<folder>] [--rounds=<n>] [--core=<n>] "
+                         "[--xvfb[=<w>x<h>]] [--fixed-only] [--verbose]"))
+        return 2;
     if (!fs::exists(gGame)) {
-        std::printf("bench/level_fps skipped: there is no game program at %s yet\n", gGame.c_str());
+        BenchPrintf("bench/level_fps skipped: there is no game program at %s yet\n", gGame.c_str());
         return 0;
     }
     char folder[] = "/tmp/bench-level-fps-XXXXXX";
@@ -605,7 +608,7 @@ int main(int argc, char** argv) {
     const auto drawnFrameMs = [](const Run& run) {
         return run.drawn < 0 ? -1.0 : 1000 / (run.fps * run.drawn);
     };
-    std::printf(
+    BenchPrintf(
         "endless play of level %d (%d rooms, %d seats), the game pinned to one core, %s;\n"
         "counted: %lld frames (%lld ms of game time each) on the fixed clock, %lld s "
         "on the real one\n",
@@ -614,62 +617,82 @@ int main(int argc, char** argv) {
     std::vector<double> fixed, real, fixedFrameMs;
     double leastDrawn = 1;
     int failed = 0;
-    for (int round = 0; round < rounds && !failed; ++round) {
-        for (const bool fixedClock : {true, false}) {
-            if (!fixedClock && fixedOnly) continue;
-            const Run run = MeasureOnce(base, core, fixedClock, display);
-            if (run.fps < 0) {
-                std::fprintf(stderr, "bench/level_fps: the %s clock run failed\n",
-                             fixedClock ? "fixed" : "real");
-                failed = 1;
-                break;
+    // One run of all the rounds, through the library so that its figures
+    // come out in the chosen format (its time is the whole measurement's).
+    const auto measure = [&](benchmark::State& state) {
+        for (auto _ : state) {
+            for (int round = 0; round < rounds && !failed; ++round) {
+                for (const bool fixedClock : {true, false}) {
+                    if (!fixedClock && fixedOnly) continue;
+                    const Run run = MeasureOnce(base, core, fixedClock, display);
+                    if (run.fps < 0) {
+                        std::fprintf(stderr, "bench/level_fps: the %s clock run failed\n",
+                                     fixedClock ? "fixed" : "real");
+                        failed = 1;
+                        break;
+                    }
+                    (fixedClock ? fixed : real).push_back(run.fps);
+                    if (fixedClock) fixedFrameMs.push_back(drawnFrameMs(run));
+                    leastDrawn = std::min(leastDrawn, run.drawn);
+                    // Unpaced, the wall time of a drawn frame; paced, the time
+                    // of the core a frame took.
+                    char cost[64];
+                    if (fixedClock)
+                        std::snprintf(cost, sizeof(cost), "%.2f ms a drawn frame",
+                                      drawnFrameMs(run));
+                    else
+                        std::snprintf(cost, sizeof(cost), "%.2f ms of the core a frame",
+                                      1000 * run.coreShare / run.fps);
+                    BenchPrintf(
+                        "round %d, %s clock: %.1f frames a second, %s (core %d, %.0f%% of it "
+                        "used; %d rooms taken, %d seated; %d s of game time); drawn = %.3f\n",
+                        round + 1, fixedClock ? "fixed" : "real", run.fps, cost, run.core,
+                        100 * run.coreShare, run.rooms, run.seated, run.gameSeconds, run.drawn);
+                    std::fflush(BenchOut());
+                }
             }
-            (fixedClock ? fixed : real).push_back(run.fps);
-            if (fixedClock) fixedFrameMs.push_back(drawnFrameMs(run));
-            leastDrawn = std::min(leastDrawn, run.drawn);
-            // Unpaced, the wall time of a drawn frame; paced, the time of the
-            // core a frame took.
-            char cost[64];
-            if (fixedClock)
-                std::snprintf(cost, sizeof(cost), "%.2f ms a drawn frame", drawnFrameMs(run));
-            else
-                std::snprintf(cost, sizeof(cost), "%.2f ms of the core a frame",
-                              1000 * run.coreShare / run.fps);
-            std::printf(
-                "round %d, %s clock: %.1f frames a second, %s (core %d, %.0f%% of it used; "
-                "%d rooms taken, %d seated; %d s of game time); drawn = %.3f\n",
-                round + 1, fixedClock ? "fixed" : "real", run.fps, cost, run.core,
-                100 * run.coreShare, run.rooms, run.seated, run.gameSeconds, run.drawn);
-            std::fflush(stdout);
         }
-    }
+        if (failed) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        if (!fixed.empty()) state.counters["fixed_clock_fps"] = Median(fixed);
+        if (!real.empty()) state.counters["real_clock_fps"] = Median(real);
+        if (!fixedFrameMs.empty()) state.counters["drawn_frame_ms"] = Median(fixedFrameMs);
+        state.counters["drawn"] = leastDrawn;
+    };
+    benchmark::RegisterBenchmark("BM_LevelFps", measure)->Iterations(1)->Unit(benchmark::kSecond);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
     std::error_code ignored;
     fs::remove_all(base, ignored);
     if (failed) return 1;
+    if (fixed.empty() && real.empty()) return 0;  // left out by --benchmark_filter
     const auto report = [](const char* name, const std::vector<double>& values) {
         if (values.empty()) return;
         const auto [least, most] = std::minmax_element(values.begin(), values.end());
-        std::printf("%s, frames a second min / median / max: %.1f / %.1f / %.1f\n", name, *least,
+        BenchPrintf("%s, frames a second min / median / max: %.1f / %.1f / %.1f\n", name, *least,
                     Median(values), *most);
     };
     report("fixed clock (unpaced)", fixed);
     report("real clock (paced)", real);
     if (leastDrawn < 0) {
-        std::printf("drawn = unknown: the game does not report which frames it drew\n");
+        BenchPrintf("drawn = unknown: the game does not report which frames it drew\n");
         return 0;
     }
-    std::printf("drawn = %.3f (the least share of counted frames the device drew, any round)\n",
+    BenchPrintf("drawn = %.3f (the least share of counted frames the device drew, any round)\n",
                 leastDrawn);
     if (leastDrawn < 0.9)
-        std::printf("warning: a count was mostly frames the device kept, not drew\n");
+        BenchPrintf("warning: a count was mostly frames the device kept, not drew\n");
     if (fixedFrameMs.empty()) return 0;
     const auto [fastest, slowest] = std::minmax_element(fixedFrameMs.begin(), fixedFrameMs.end());
     const double refreshMs = 1000.0 / 60;
-    std::printf(
+    BenchPrintf(
         "a drawn frame of the busiest sample stage on one core, ms min / median / max: "
         "%.2f / %.2f / %.2f, against a 60 Hz refresh (%.2f ms): ratio frame / refresh = %.3f\n",
         *fastest, Median(fixedFrameMs), *slowest, refreshMs, Median(fixedFrameMs) / refreshMs);
-    std::printf("goal: at least 60 drawn frames a second unpaced: %s\n",
+    BenchPrintf("goal: at least 60 drawn frames a second unpaced: %s\n",
                 Median(fixedFrameMs) <= refreshMs ? "met" : "missed");
     return 0;
 }

@@ -266,7 +266,7 @@ struct PeakStage {
         for (UINT y = 0; y < view.height; ++y)
             for (UINT x = 0; x < view.width; ++x)
                 if ((view.At(x, y) & 0xFFFFFFu) == 0x305070u) ++background;
-        std::printf("background pixels in the first frame: %zu of %u\n", background,
+        BenchPrintf("background pixels in the first frame: %zu of %u\n", background,
                     view.width * view.height);
         if (background == 0) return Fail("the frame drew no background");
         // And the present put it into the window.
@@ -279,7 +279,7 @@ struct PeakStage {
                                                                  size_t(x)] &
                      0xFFFFFFu) == 0x305070u)
                     ++inWindow;
-        std::printf("background pixels in the window: %zu\n", inWindow);
+        BenchPrintf("background pixels in the window: %zu\n", inWindow);
         if (inWindow != background) return Fail("the window does not show the frame");
         return true;
     }
@@ -406,17 +406,17 @@ bool PinToOneCore(int* core) {
 }
 
 int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     int core = -1;
     if (!PinToOneCore(&core)) {
         std::fprintf(stderr, "bench/level_frame: cannot pin the process to one core\n");
         return 1;
     }
-    std::printf("on one core: %d\n", core);
+    BenchPrintf("on one core: %d\n", core);
     // The window surface the game's software devices present into, chosen
     // for this machine by the same call the device makes.
     SoftD3D::ChooseWindowFramebuffer();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.Counter("BM_LevelFrame/min_time:3.000/manual_time", "ours_ms");
@@ -424,14 +424,15 @@ int main(int argc, char** argv) {
     reporter.PrintRace("BM_LevelFrame", "level frame", "without the session",
                        "goal: session under 10% of the frame");
     if (ours > 0 && peer > 0)
-        std::printf("level frame %.1f fps (goal >= 60 on one core), without the session %.1f fps, "
-                    "session share %.1f%%\n",
-                    1000.0 / ours, 1000.0 / peer, 100.0 * (ours - peer) / ours);
+        BenchPrintf(
+            "level frame %.1f fps (goal >= 60 on one core), without the session %.1f fps, "
+            "session share %.1f%%\n",
+            1000.0 / ours, 1000.0 / peer, 100.0 * (ours - peer) / ours);
     const double drawn = reporter.Counter("BM_LevelFrame/min_time:3.000/manual_time", "drawn");
-    std::printf("level frames drawn by the device: %.3f of the timed frames (goal: 1)\n", drawn);
+    BenchPrintf("level frames drawn by the device: %.3f of the timed frames (goal: 1)\n", drawn);
     const double reference = reporter.Time("BM_ReferenceFrame/min_time:2.000");
     if (ours > 0 && reference > 0)
-        std::printf(
+        BenchPrintf(
             "ratio level frame / reference frame = %.2f (%.3f ms / %.3f ms; the reference "
             "frame draws every pixel, %.3f of its frames drawn)\n",
             ours / reference, ours, reference,

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Each iteration mixes one second of output.
     const double seconds = reporter.Time("BM_DirectSoundMixer") / 1e3;
-    std::printf("share of one core: %.2f%% (goal < 1%%)\n", seconds * 100.0);
+    BenchPrintf("share of one core: %.2f%% (goal < 1%%)\n", seconds * 100.0);
     reporter.PrintRatio("BM_DirectSoundMixer", "BM_SdlMixAudioFormat", "goal <= 1.50");
     benchmark::Shutdown();
     return 0;

@@ -172,7 +172,7 @@ BENCHMARK(BM_PakVsLooseFRead)->Unit(benchmark::kMillisecond)->UseManualTime()->M
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::printf("archive: %d files, %zu bytes\n", kFiles, Data().bytes);
+    BenchPrintf("archive: %d files, %zu bytes\n", kFiles, Data().bytes);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRace("BM_PakVsArchiveFRead", "pak reads", "fread of one open file",

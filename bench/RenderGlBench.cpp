@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("LP_NUM_THREADS=%s\n", threads ? threads : "(default)");
+    BenchPrintf("LP_NUM_THREADS=%s\n", threads ? threads : "(default)");
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRace("BM_OpenGlVsSdlOpenGl", "OpenGL", "SDL OpenGL",

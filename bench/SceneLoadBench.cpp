@@ -317,7 +317,7 @@ void PrintGeneratedScene(int kib) {
     const auto library = scene->FindClip("_library");
     const auto crowd = scene->FindClip("_root.crowd");
     const auto& graphs = scene->GetGraphs();
-    std::printf(
+    BenchPrintf(
         "generated scene %4d KiB: %zu bytes, loads: %s, root clips %d, library symbols %d, "
         "crowd %d, variables %zu, graph nodes %zu\n",
         kib, file.bytes, loaded ? "yes" : "no",
@@ -336,7 +336,7 @@ void PrintTimePerMiB() {
         auto race = races.find(kib);
         if (race == races.end() || race->second.peerMs <= 0.0) continue;
         const double mib = static_cast<double>(Generated(kib).bytes) / kMiB;
-        std::printf("generated scene %4d KiB: %.1f ms/MiB, pugixml %.2f ms/MiB (x%.1f)\n", kib,
+        BenchPrintf("generated scene %4d KiB: %.1f ms/MiB, pugixml %.2f ms/MiB (x%.1f)\n", kib,
                     race->second.oursMs / mib, race->second.peerMs / mib,
                     race->second.oursMs / race->second.peerMs);
     }
@@ -345,13 +345,13 @@ void PrintTimePerMiB() {
     if (first != races.end() && last != races.end() && first->second.oursMs > 0.0 &&
         first->second.peerMs > 0.0) {
         const double scale = static_cast<double>(Generated(small).bytes) / Generated(large).bytes;
-        std::printf(
+        BenchPrintf(
             "time per MiB at %d KiB / at %d KiB, races of each size = %.2f (pugixml %.2f)\n", large,
             small, last->second.oursMs / first->second.oursMs * scale,
             last->second.peerMs / first->second.peerMs * scale);
     }
     if (GrowthPerMiB() > 0.0)
-        std::printf(
+        BenchPrintf(
             "ratio time per MiB at %d KiB / at %d KiB = %.2f (goal <= 1.5; one %d KiB load "
             "raced against %d loads of %d KiB)\n",
             large, small, GrowthPerMiB(), large, large / small, small);
@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
     const SampleScenes& samples = Samples();
     std::vector<std::string> generated;
     for (int kib : kGeneratedKiB) generated.push_back(Generated(kib).path);
-    std::printf("sample scenes: %zu files, %zu bytes, all load: %s\n", samples.entryNames.size(),
+    BenchPrintf("sample scenes: %zu files, %zu bytes, all load: %s\n", samples.entryNames.size(),
                 samples.bytes, LoadScenes(samples.entryNames) ? "yes" : "no");
     for (int kib : kGeneratedKiB) PrintGeneratedScene(kib);
     // One round of each warms the heap; the next shows that neither pays faults.
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
             ReadWithPugixml(generated);
         });
         if (round == 1)
-            std::printf("page faults in a warm round: scene loads %ld, pugixml %ld\n", ours, peer);
+            BenchPrintf("page faults in a warm round: scene loads %ld, pugixml %ld\n", ours, peer);
     }
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

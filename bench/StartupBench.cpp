@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
         else
             rest.push_back(argv[i]);
     }
+    if (!BenchInitialize(rest, "[--game=<program>] [--data=<folder>]")) return 2;
     if (!fs::exists(gGame)) {
-        std::printf("bench/startup skipped: there is no game program at %s yet\n", gGame.c_str());
+        BenchPrintf("bench/startup skipped: there is no game program at %s yet\n", gGame.c_str());
         return 0;
     }
     char folder[] = "/tmp/bench-startup-XXXXXX";
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     BenchChild::XServer server;
     gDisplay = server.Start("1024x768");
     if (gDisplay.empty()) {
-        std::printf(
+        BenchPrintf(
             "bench/startup: no X server (Xvfb) could be started; the runs on one are "
             "left out\n");
     } else {
@@ -141,8 +142,6 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(15);
     }
-    int count = int(rest.size());
-    benchmark::Initialize(&count, rest.data());
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRace(
@@ -152,7 +151,7 @@ int main(int argc, char** argv) {
     const std::string onX = "BM_StartupToFirstFrameOnX/iterations:15/manual_time";
     const double game = reporter.Counter(onX, "ours_ms"), peer = reporter.Counter(onX, "peer_ms");
     if (game > 0 && peer > 0)
-        std::printf("ratio on an X server = %.2f (medians %.1f ms / %.1f ms; goal <= 3)\n",
+        BenchPrintf("ratio on an X server = %.2f (medians %.1f ms / %.1f ms; goal <= 3)\n",
                     game / peer, game, peer);
     benchmark::Shutdown();
     std::error_code ignored;

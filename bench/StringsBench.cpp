@@ -5,10 +5,10 @@
 
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatioReporter.h"
 #include "foundation/Conversions.h"
 #include "foundation/Strings.h"
 
@@ -89,46 +89,16 @@ BENCHMARK(BM_FindSplit);
 BENCHMARK(BM_StringToFloat);
 BENCHMARK(BM_FromChars);
 
-// Keeps each benchmark's time per iteration for the ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // With repetitions the mean stands for the benchmark.
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                single_[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                mean_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* ours, const char* peer) const {
-        const double a = Time(ours), b = Time(peer);
-        if (a > 0 && b > 0) std::printf("ratio %s / %s = %.2f\n", ours, peer, a / b);
-    }
-
-private:
-    double Time(const std::string& name) const {
-        auto mean = mean_.find(name);
-        if (mean != mean_.end()) return mean->second;
-        auto single = single_.find(name);
-        return single != single_.end() ? single->second : 0.0;
-    }
-
-    std::map<std::string, double> single_, mean_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_StringPrintf", "BM_Snprintf");
-    reporter.PrintRatio("BM_SplitString", "BM_FindSplit");
-    reporter.PrintRatio("BM_StringToFloat", "BM_FromChars");
+    reporter.PrintRatio("BM_StringPrintf", "BM_Snprintf", "for reference");
+    reporter.PrintRatio("BM_SplitString", "BM_FindSplit", "for reference");
+    reporter.PrintRatio("BM_StringToFloat", "BM_FromChars", "for reference");
     benchmark::Shutdown();
     return 0;
 }

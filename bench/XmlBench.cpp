@@ -135,15 +135,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const BenchTempFile& scene = Scene();
-    std::printf("document: %zu bytes\n", scene.bytes);
+    BenchPrintf("document: %zu bytes\n", scene.bytes);
     // One round of each warms the heap; the next shows that none pays faults.
     for (int round = 0; round < 2; ++round) {
         const long ours = BenchHeap::FaultsOf([&] { ReadWithXMLParser(scene); });
         const long pugixml = BenchHeap::FaultsOf([&] { ReadWithPugixml(scene); });
         const long expat = BenchHeap::FaultsOf([&] { ReadWithExpat(scene); });
         if (round == 1)
-            std::printf("page faults in a warm round: XMLParser %ld, pugixml %ld, expat %ld\n", ours,
-                        pugixml, expat);
+            BenchPrintf("page faults in a warm round: XMLParser %ld, pugixml %ld, expat %ld\n",
+                        ours, pugixml, expat);
     }
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

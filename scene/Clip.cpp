@@ -266,9 +266,11 @@ void Clip::SetWorldPositionV(const Vector2& position) {
 
 void Clip::SetName(const std::string& name) {
     if (name == mName) return;
-    const std::string oldName = mName;
-    mName = name;
-    RenamedFrom(oldName);
+    // Everything that may fail comes before the name changes.
+    std::string newName = name;
+    IndexNameInHolders(newName);
+    UnindexNameInHolders(mName);
+    mName.swap(newName);
 }
 
 void Clip::SetColorARGB(uint32_t argb) {

@@ -207,33 +207,49 @@ private:
     // is not a child.
     size_t PositionAfter(const ClipPtr& reference) const;
 
-    // Every change of who is in the child list goes through these three
-    // (whole lists, in CopyFrom and RemoveAllChildren, through Hold and
-    // ReleaseAll), so that the name index and the children's holder links
-    // follow the list. Reordering moves children within the list and needs
-    // neither.
-    void ListAt(size_t index, const ClipPtr& child);
+    // Every change of who is in the child list goes through these (whole
+    // lists, in CopyFrom and RemoveAllChildren, through Hold and ReleaseAll),
+    // so that the name index and the children's holder links follow the
+    // list. Reordering moves children within the list and needs neither.
+    // Each change is all or nothing: what may fail to allocate (room in the
+    // list, the index's entry or a whole new index, room for a holder link)
+    // is made first by MakeRoom, and Place or PlaceInstead cannot fail.
+    struct Room;
+    // `listGrows`: false for a clip that leaves this list before it is placed.
+    Room MakeRoom(const ClipPtr& child, bool listGrows);
+    void Place(Room& room, size_t index, const ClipPtr& child);
+    void PlaceInstead(Room& room, size_t index, const ClipPtr& child);
     void UnlistAt(size_t index);
-    void ListInstead(size_t index, const ClipPtr& child);
-    // `child` entered or left this clip's list (once; a clip may be listed
-    // more than once, by this clip or by a copy sharing the list).
-    void Hold(const ClipPtr& child);
-    void Release(Clip& child);
+    static std::unique_ptr<ClipNameIndex> IndexWhole(const ClipList& children,
+                                                     const ClipPtr& extra);
+    // Holder links only. `child` entered or left this clip's list (once; a
+    // clip may be listed more than once, by this clip or by a copy sharing
+    // the list). Hold cannot fail after MakeRoomToHold.
+    static void MakeRoomToHold(Clip& child);
+    void Hold(Clip& child);
+    void LetGo(Clip& child);
     void ReleaseAll();
-    // Builds the name index once the list is long enough to pay for it.
-    void IndexWhenLong();
-    // Tells the clips listing this one that its name changed from `oldName`.
-    void RenamedFrom(const std::string& oldName);
-    // CopyFrom without the child list.
-    void CopyAllButChildren(const Clip& other);
+    // A rename in the indexes of the clips listing this one: the entries
+    // under the new name are added in every index or in none (this may
+    // fail), then the old ones taken out (this cannot).
+    void IndexNameInHolders(const std::string& newName);
+    void UnindexNameInHolders(const std::string& oldName);
+    size_t HolderCount() const;
+    ClipNameIndex* HolderIndex(size_t holder) const;
+    // CopyFrom without the name and the child list.
+    void CopyFields(const Clip& other);
     // Parent link, then parent matrix.
     void Adopt(const ClipPtr& clip);
     // The common end of the replacing operations: takes the old child's
     // transform when asked and refreshes the subtree.
     void TakeTransform(Clip& replacement, const Clip& old, bool keepTransform) const;
-    void PutInPlace(const ClipPtr& replacement, size_t index);
     // Unlinks the child at `index` and takes it out of the list.
     void TakeOut(size_t index);
+    // A new clip of `name` with `content`, or a deep copy of `clip`, placed
+    // directly after `reference` (appended when that is no child).
+    ClipPtr NewChildAfter(const ClipPtr& reference, const std::shared_ptr<TClipContent>& content,
+                          const std::string& name);
+    ClipPtr CopyAfter(const ClipPtr& reference, const ClipPtr& clip);
     // Moves `clip` itself in from its old parent, before or after
     // `reference` (appended when that is no child); false for this clip or
     // one of its ancestors.

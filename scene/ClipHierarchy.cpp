@@ -1,4 +1,5 @@
-// Editing a clip's child list, and copying clips.
+// Editing a clip's child list, and copying clips. An edit that fails to
+// allocate changes nothing: what may fail is done before the first change.
 #include <algorithm>
 
 #include "scene/Clip.h"
@@ -17,6 +18,13 @@ constexpr size_t kIndexedFrom = 16;
 
 ClipList::iterator At(ClipList& list, size_t index) {
     return list.begin() + static_cast<std::ptrdiff_t>(index);
+}
+
+// Room for one more element, growing as push_back would, so that adding it
+// cannot fail.
+template <class T>
+void MakeRoomForOne(std::vector<T>& list) {
+    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(4, list.size() * 2));
 }
 
 }  // namespace
@@ -55,17 +63,19 @@ bool Clip::NameTaken(const std::string& name) const {
     return !name.empty() && HasChildNamed(name);
 }
 
-void Clip::Hold(const ClipPtr& child) {
-    if (child->mHolder == nullptr) {
-        child->mHolder = this;
-    } else {
-        child->mOtherHolders.push_back(this);
-    }
-    if (mChildIndex) mChildIndex->Add(child->mName, child);
+void Clip::MakeRoomToHold(Clip& child) {
+    if (child.mHolder != nullptr) MakeRoomForOne(child.mOtherHolders);
 }
 
-void Clip::Release(Clip& child) {
-    if (mChildIndex) mChildIndex->Remove(child.mName, &child);
+void Clip::Hold(Clip& child) {
+    if (child.mHolder == nullptr) {
+        child.mHolder = this;
+    } else {
+        child.mOtherHolders.push_back(this);
+    }
+}
+
+void Clip::LetGo(Clip& child) {
     std::vector<Clip*>& others = child.mOtherHolders;
     if (child.mHolder == this) {
         child.mHolder = nullptr;
@@ -81,40 +91,88 @@ void Clip::Release(Clip& child) {
 
 void Clip::ReleaseAll() {
     mChildIndex.reset();
-    for (const ClipPtr& child : mChildren) Release(*child);
+    for (const ClipPtr& child : mChildren) LetGo(*child);
 }
 
-void Clip::IndexWhenLong() {
-    if (mChildIndex || mChildren.size() < kIndexedFrom) return;
-    mChildIndex = std::make_unique<ClipNameIndex>();
-    for (const ClipPtr& child : mChildren) mChildIndex->Add(child->mName, child);
+std::unique_ptr<ClipNameIndex> Clip::IndexWhole(const ClipList& children, const ClipPtr& extra) {
+    auto index = std::make_unique<ClipNameIndex>();
+    for (const ClipPtr& child : children) index->Add(child->mName, child);
+    if (extra) index->Add(extra->mName, extra);
+    return index;
 }
 
-void Clip::ListAt(size_t index, const ClipPtr& child) {
+struct Clip::Room {
+    // The child's entry for the index kept now, or a whole index for a list
+    // that becomes long enough to keep one.
+    ClipNameIndex::Entry entry;
+    std::unique_ptr<ClipNameIndex> index;
+};
+
+Clip::Room Clip::MakeRoom(const ClipPtr& child, bool listGrows) {
+    Room room;
+    if (listGrows) MakeRoomForOne(mChildren);
+    MakeRoomToHold(*child);
+    if (mChildIndex) {
+        room.entry = mChildIndex->Prepare(child->mName, child);
+    } else if (listGrows && mChildren.size() + 1 >= kIndexedFrom) {
+        room.index = IndexWhole(mChildren, child);
+    }
+    return room;
+}
+
+void Clip::Place(Room& room, size_t index, const ClipPtr& child) {
     mChildren.insert(At(mChildren, index), child);
-    Hold(child);
-    IndexWhenLong();
+    Hold(*child);
+    if (room.index) {
+        mChildIndex = std::move(room.index);
+    } else if (mChildIndex) {
+        mChildIndex->Put(std::move(room.entry));
+    }
+}
+
+void Clip::PlaceInstead(Room& room, size_t index, const ClipPtr& child) {
+    // Held until the list is consistent again: the old child may die here.
+    const ClipPtr old = mChildren[index];
+    old->SetParent(nullptr);
+    if (mChildIndex) mChildIndex->Remove(old->mName, old.get());
+    LetGo(*old);
+    mChildren[index] = child;
+    Hold(*child);
+    if (mChildIndex) mChildIndex->Put(std::move(room.entry));
 }
 
 void Clip::UnlistAt(size_t index) {
-    // Held until the list is consistent again: the child may die here.
     const ClipPtr child = mChildren[index];
-    Release(*child);
+    if (mChildIndex) mChildIndex->Remove(child->mName, child.get());
+    LetGo(*child);
     mChildren.erase(At(mChildren, index));
 }
 
-void Clip::ListInstead(size_t index, const ClipPtr& child) {
-    const ClipPtr old = mChildren[index];
-    Release(*old);
-    mChildren[index] = child;
-    Hold(child);
+size_t Clip::HolderCount() const {
+    return mHolder == nullptr ? 0 : 1 + mOtherHolders.size();
 }
 
-void Clip::RenamedFrom(const std::string& oldName) {
-    if (mHolder != nullptr && mHolder->mChildIndex)
-        mHolder->mChildIndex->Rename(oldName, mName, this);
-    for (Clip* holder : mOtherHolders) {
-        if (holder->mChildIndex) holder->mChildIndex->Rename(oldName, mName, this);
+ClipNameIndex* Clip::HolderIndex(size_t holder) const {
+    return (holder == 0 ? mHolder : mOtherHolders[holder - 1])->mChildIndex.get();
+}
+
+void Clip::IndexNameInHolders(const std::string& newName) {
+    size_t done = 0;
+    try {
+        for (; done < HolderCount(); ++done) {
+            if (ClipNameIndex* index = HolderIndex(done)) index->CopyEntry(mName, newName, this);
+        }
+    } catch (...) {
+        while (done-- > 0) {
+            if (ClipNameIndex* index = HolderIndex(done)) index->Remove(newName, this);
+        }
+        throw;
+    }
+}
+
+void Clip::UnindexNameInHolders(const std::string& oldName) {
+    for (size_t i = 0; i < HolderCount(); ++i) {
+        if (ClipNameIndex* index = HolderIndex(i)) index->Remove(oldName, this);
     }
 }
 
@@ -157,41 +215,44 @@ void Clip::SendChildToBack(const ClipPtr& child) {
     mChildren.insert(mChildren.begin(), held);
 }
 
-Clip::ClipPtr Clip::AddChildNamed(const std::shared_ptr<TClipContent>& content,
+Clip::ClipPtr Clip::NewChildAfter(const ClipPtr& reference,
+                                  const std::shared_ptr<TClipContent>& content,
                                   const std::string& name) {
     if (NameTaken(name)) return nullptr;
     ClipPtr clip = Create(name, mScene);
+    Room room = MakeRoom(clip, true);
     Adopt(clip);
     clip->SetContent(content);
-    ListAt(mChildren.size(), clip);
+    Place(room, PositionAfter(reference), clip);
     return clip;
 }
 
-Clip::ClipPtr Clip::AddChildClip(const ClipPtr& clip) {
+Clip::ClipPtr Clip::CopyAfter(const ClipPtr& reference, const ClipPtr& clip) {
     if (!clip || NameTaken(clip->GetName())) return nullptr;
     ClipPtr copy = clip->CloneDeep();
+    Room room = MakeRoom(copy, true);
     Adopt(copy);
-    ListAt(mChildren.size(), copy);
+    Place(room, PositionAfter(reference), copy);
     return copy;
 }
 
+Clip::ClipPtr Clip::AddChildNamed(const std::shared_ptr<TClipContent>& content,
+                                  const std::string& name) {
+    return NewChildAfter(nullptr, content, name);
+}
+
+Clip::ClipPtr Clip::AddChildClip(const ClipPtr& clip) {
+    return CopyAfter(nullptr, clip);
+}
+
 Clip::ClipPtr Clip::InsertChildNamed(const ClipPtr& reference, const ClipPtr& clip) {
-    if (!clip || NameTaken(clip->GetName())) return nullptr;
-    ClipPtr copy = clip->CloneDeep();
-    Adopt(copy);
-    ListAt(PositionAfter(reference), copy);
-    return copy;
+    return CopyAfter(reference, clip);
 }
 
 Clip::ClipPtr Clip::InsertNewChildAfter(const ClipPtr& reference,
                                         const std::shared_ptr<TClipContent>& content,
                                         const std::string& name) {
-    if (NameTaken(name)) return nullptr;
-    ClipPtr clip = Create(name, mScene);
-    Adopt(clip);
-    clip->SetContent(content);
-    ListAt(PositionAfter(reference), clip);
-    return clip;
+    return NewChildAfter(reference, content, name);
 }
 
 void Clip::TakeTransform(Clip& replacement, const Clip& old, bool keepTransform) const {
@@ -199,11 +260,6 @@ void Clip::TakeTransform(Clip& replacement, const Clip& old, bool keepTransform)
         static_cast<TTransform&>(replacement) = static_cast<const TTransform&>(old);
     }
     replacement.OnTransformChanged();
-}
-
-void Clip::PutInPlace(const ClipPtr& replacement, size_t index) {
-    mChildren[index]->SetParent(nullptr);
-    ListInstead(index, replacement);
 }
 
 Clip::ClipPtr Clip::ReplaceChildWithCopy(const ClipPtr& clip, const std::string& name,
@@ -215,8 +271,9 @@ Clip::ClipPtr Clip::ReplaceChildWithCopy(const ClipPtr& clip, const std::string&
     copy->SetParent(mSelf.lock());
     copy->SetName(name);
     copy->SetParentMatrixV(GetWorldMatrix());
+    Room room = MakeRoom(copy, false);
     TakeTransform(*copy, *mChildren[static_cast<size_t>(index)], keepTransform);
-    PutInPlace(copy, static_cast<size_t>(index));
+    PlaceInstead(room, static_cast<size_t>(index), copy);
     return copy;
 }
 
@@ -226,10 +283,11 @@ Clip::ClipPtr Clip::ReplaceChildWithContent(const std::shared_ptr<TClipContent>&
     const int32_t index = IndexOfChildNamed(name);
     if (index < 0) return nullptr;
     ClipPtr clip = Create(name, mScene);
+    Room room = MakeRoom(clip, false);
     Adopt(clip);
     TakeTransform(*clip, *mChildren[static_cast<size_t>(index)], keepTransform);
     clip->SetContentFrom(content);
-    PutInPlace(clip, static_cast<size_t>(index));
+    PlaceInstead(room, static_cast<size_t>(index), clip);
     return clip;
 }
 
@@ -276,14 +334,15 @@ bool Clip::MoveIn(const ClipPtr& clip, const ClipPtr& reference, bool after) {
     // A clip cannot go below itself: the tree would own itself and its walks
     // would never end.
     if (IsDescendantOf(clip)) return false;
-    if (const ClipPtr oldParent = clip->GetParent()) oldParent->RemoveChild(clip);
+    const ClipPtr oldParent = clip->GetParent();
+    // Room is made before the clip leaves its old parent, so a failure
+    // leaves it there. A clip moved within this list does not lengthen it.
+    const bool listGrows = oldParent.get() != this || IndexOfChild(clip.get()) < 0;
+    Room room = MakeRoom(clip, listGrows);
+    if (oldParent) oldParent->RemoveChild(clip);
     Adopt(clip);
     const int32_t index = IndexOfChild(reference.get());
-    if (index < 0) {
-        ListAt(mChildren.size(), clip);
-    } else {
-        ListAt(static_cast<size_t>(index) + (after ? 1 : 0), clip);
-    }
+    Place(room, index < 0 ? mChildren.size() : static_cast<size_t>(index) + (after ? 1 : 0), clip);
     return true;
 }
 
@@ -307,13 +366,8 @@ bool Clip::InsertChildAfter(const ClipPtr& reference, const ClipPtr& clip) {
     return MoveIn(clip, reference, true);
 }
 
-void Clip::CopyAllButChildren(const Clip& other) {
+void Clip::CopyFields(const Clip& other) {
     static_cast<TTransform&>(*this) = static_cast<const TTransform&>(other);
-    if (mName != other.mName) {
-        const std::string oldName = mName;
-        mName = other.mName;
-        RenamedFrom(oldName);
-    }
     mContent = other.mContent;
     mTransModifier = other.mTransModifier;
     mRenderModifier = other.mRenderModifier;
@@ -331,18 +385,38 @@ void Clip::CopyAllButChildren(const Clip& other) {
 }
 
 void Clip::CopyFrom(const Clip& other) {
-    CopyAllButChildren(other);
     if (&other == this) return;
+    // First what may fail: the copies of the name, list and index, the
+    // children's links to this clip (let go again on failure) and the new
+    // name in the holders' indexes.
+    std::string name = other.mName;
+    ClipList children = other.mChildren;
+    std::unique_ptr<ClipNameIndex> index =
+        children.size() >= kIndexedFrom ? IndexWhole(children, nullptr) : nullptr;
+    const bool renamed = name != mName;
+    size_t held = 0;
+    try {
+        for (; held < children.size(); ++held) {
+            MakeRoomToHold(*children[held]);
+            Hold(*children[held]);
+        }
+        if (renamed) IndexNameInHolders(name);
+    } catch (...) {
+        while (held-- > 0) LetGo(*children[held]);
+        throw;
+    }
+    if (renamed) UnindexNameInHolders(mName);
+    mName.swap(name);
+    CopyFields(other);
     ReleaseAll();
-    mChildren = other.mChildren;
-    for (const ClipPtr& child : mChildren) Hold(child);
-    IndexWhenLong();
+    mChildren.swap(children);
+    mChildIndex = std::move(index);
 }
 
 Clip::ClipPtr Clip::CloneDeep() const {
     ClipPtr copy = std::make_shared<Clip>(mName, mScene);
     // As CopyFrom, with each child replaced by its deep copy as it is listed.
-    copy->CopyAllButChildren(*this);
+    copy->CopyFields(*this);
     copy->mSelf = copy;
     copy->mParent.reset();
     copy->mTransModifier =
@@ -358,7 +432,8 @@ Clip::ClipPtr Clip::CloneDeep() const {
     copy->mChildren.reserve(mChildren.size());
     for (size_t i = 0; i < mChildren.size(); ++i) {
         ClipPtr child = mChildren[i]->CloneDeep();
-        copy->ListAt(i, child);
+        Room room = copy->MakeRoom(child, true);
+        copy->Place(room, i, child);
         // The child keeps the parent matrix it was copied with.
         child->SetParent(copy);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipListChecks.h"
 #include "SceneTestFiles.h"
 #include "SceneTestSupport.h"
 #include "scene/Clip.h"
@@ -20,31 +21,9 @@ namespace {
 
 using ClipPtr = std::shared_ptr<Clip>;
 using Names = std::vector<std::string>;
+using Testing::ExpectLookupsFollowTheList;
+using Testing::Numbered;
 using Testing::RecordingContent;
-
-std::string Numbered(const char* prefix, int n) {
-    return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n);
-}
-
-// The answer by definition: the position of the first child named `name`.
-int32_t FirstByWalk(const Clip& parent, const std::string& name) {
-    for (int32_t i = 0; i < parent.GetChildCount(); ++i)
-        if (parent.GetChildAt(i)->GetName() == name) return i;
-    return -1;
-}
-
-// Every look-up by name on `parent`, for every probe and every child's name.
-void ExpectLookupsFollowTheList(const ClipPtr& parent, Names probes, const std::string& what) {
-    for (const ClipPtr& child : parent->GetChildren()) probes.push_back(child->GetName());
-    for (const std::string& name : probes) {
-        const int32_t first = FirstByWalk(*parent, name);
-        EXPECT_EQ(parent->IndexOfChildNamed(name), first) << what << " \"" << name << "\"";
-        const char* component = name.c_str();
-        EXPECT_EQ(parent->FindChildByNames(&component, 1),
-                  first < 0 ? nullptr : parent->GetChildAt(first))
-            << what << " \"" << name << "\"";
-    }
-}
 
 // p holds c00 .. c<n-1>, o holds o00 .. o04; `checked` lists every clip
 // whose look-ups a case wants verified afterwards (p and o to begin with).
