@@ -150,6 +150,43 @@ TEST_F(SampleLevelsTest, TheFirstStageIsShortAndItsScoreBuysAnUpgradeInTheNext) 
     EXPECT_GE(affordable, 1);
 }
 
+// A room the stage does not use looks closed: a numbered room draws only on
+// the stages that build it, and the surgery with its heart bar and its doctor
+// only on the stages whose patients ask for surgery.
+TEST_F(SampleLevelsTest, AStageDrawsOnlyTheRoomsItUses) {
+    for (int level = 0; level < 5; ++level) {
+        for (int stage = 0; stage <= 10; ++stage) {
+            SCOPED_TRACE("level " + std::to_string(level) + " stage " + std::to_string(stage));
+            OpenStage(level, stage);
+            ASSERT_NE(session, nullptr) << screen->GetFailure();
+            const auto scene = screen->GetScene();
+            const auto drawn = [&](const std::string& path) {
+                const auto clip = scene->FindClip(path);
+                EXPECT_NE(clip, nullptr) << path;
+                return clip && (clip->GetGroupMask() & scene->GetGroupMask()) != 0;
+            };
+            for (int number = 1; number <= 5; ++number)
+                EXPECT_EQ(drawn("_root.Rooms.Room0" + std::to_string(number)),
+                          session->FindRoom(number) != nullptr)
+                    << "room " << number;
+            const auto config = session->GetConfig();
+            bool surgery = false;
+            for (const std::string& name : config->GetLevelConfig()->mCustomerNames) {
+                const auto customer = config->GetCustomerConfig(name);
+                ASSERT_NE(customer, nullptr) << name;
+                for (const TRequestConfig& request : customer->mRequests) {
+                    const TRequestTypeInfo* type = FindRequestTypeById(request.mRequestType);
+                    surgery = surgery || (type && type->name == "Surgery");
+                }
+            }
+            for (const char* path :
+                 {"_root.SurgeryRoom", "_root.SurgeryRoomHealth", "_root.Characters.Doctor"})
+                EXPECT_EQ(drawn(path), surgery) << path;
+            Close();
+        }
+    }
+}
+
 // The tutorial clip of a level file, as written.
 std::string TutorialClipText(const std::string& file) {
     const size_t begin = file.find("<clip name=\"Tutorial\"");
