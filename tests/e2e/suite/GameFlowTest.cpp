@@ -103,9 +103,9 @@ protected:
         return value.empty() ? -1 : std::atoi(value.c_str());
     }
 
-    // Whether the state's value for the key fell from one reported state to
+    // Whether the state's value for the key rose from one reported state to
     // the next among the events from `mark` on.
-    static bool DroppedSince(const ChildSession& run, const std::string& key, size_t mark) {
+    static bool RoseSince(const ChildSession& run, const std::string& key, size_t mark) {
         const std::vector<std::string> events = run.Events();
         int last = -1;
         for (size_t i = 0; i < events.size(); ++i) {
@@ -114,7 +114,7 @@ protected:
             const size_t at = fields.find(";" + key + "=");
             if (at == std::string::npos) continue;
             const int value = std::atoi(fields.c_str() + at + key.size() + 2);
-            if (i >= mark && last >= 0 && value < last) return true;
+            if (i >= mark && last >= 0 && value > last) return true;
             last = value;
         }
         return false;
@@ -189,9 +189,10 @@ protected:
             run.Send(At(run, "up", kFirstRoom));
             ASSERT_TRUE(WaitForStateAtLeast(run, "time", StateValue(run, "time") + 1))
                 << run.Report();
-            // A seat emptied since the drag; a patient arriving in the
-            // same second may fill the count up again.
-            if ((moved = DroppedSince(run, "seated", mark))) break;
+            // The room is the patient's from the drop on (its seat empties
+            // only when the paramedic has come to carry it there); the
+            // last patient has left the room before this one's drag.
+            if ((moved = RoseSince(run, "roomed", mark))) break;
         }
         ASSERT_TRUE(moved) << run.Report();
         Click(run, kPharmacy);
