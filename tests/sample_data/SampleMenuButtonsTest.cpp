@@ -32,6 +32,11 @@ struct Box {
     bool selects;
 };
 
+// The screen's variables that the menu builds controls from.
+bool NamesAControl(const std::string& name) {
+    return name.size() >= 6 && name.compare(name.size() - 6, 6, "Button") == 0;
+}
+
 bool Overlap(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -49,7 +54,7 @@ protected:
         }
         for (const auto& variable : scene->GetVariables()) {
             const std::string& name = variable.first;
-            if (name.size() < 6 || name.compare(name.size() - 6, 6, "Button") != 0) continue;
+            if (!NamesAControl(name)) continue;
             const Engine::sVar& control = *variable.second;
             std::string hostPath, normal, check, slide, align, valign;
             control.GetString("clip", hostPath, "");
@@ -193,7 +198,7 @@ TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
             LoadScene(std::string("properties/menu/") + file);
         for (const auto& variable : scene->GetVariables()) {
             const std::string& name = variable.first;
-            if (name.size() < 6 || name.compare(name.size() - 6, 6, "Button") != 0) continue;
+            if (!NamesAControl(name)) continue;
             const Engine::sVar& control = *variable.second;
             std::string sound, slide, normal, disabled;
             control.GetString("slide", slide, "");
