@@ -4,8 +4,16 @@
 // runs with its first allocation failing, then its second, and so on until
 // it gets through; on a short list, on one that the edit makes long enough
 // to be indexed by name, and on a long one.
+//
+// A clip also records which lists hold it, so that a rename reaches their
+// name indexes. Those records are checked by their effects: a record too
+// many leaves an index entry behind when the list lets the child go, and
+// one that outlives its list is read, freed, by the next rename (which the
+// address sanitizer reports); a record too few leaves a renamed child under
+// its old name in that list's index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -45,6 +53,20 @@ struct Tree {
         std::vector<ClipPtr> lists{p, o, loose};
         if (copy) lists.push_back(copy);
         return lists;
+    }
+    // Which of the tree's lists `list` is; copies take their source's name.
+    std::string Role(const ClipPtr& list) const {
+        if (list == p) return "p";
+        if (list == o) return "o";
+        if (list == loose) return "loose";
+        return "copy";
+    }
+    // Drops the tree's own hold on its lists.
+    void Release() {
+        p.reset();
+        o.reset();
+        loose.reset();
+        copy.reset();
     }
 
     std::shared_ptr<RecordingContent> content = std::make_shared<RecordingContent>("c", nullptr);
@@ -108,6 +130,65 @@ void ExpectNameRuleAndRenames(const Tree& tree, const std::string& what) {
         ExpectLookupsFollowTheList(list, {}, what + ", renamed");
 }
 
+// The look-ups of one name answer what a walk over the list does.
+void ExpectLookupFollows(const ClipPtr& list, const std::string& name, const std::string& what) {
+    const int32_t first = Testing::FirstByWalk(*list, name);
+    EXPECT_EQ(list->IndexOfChildNamed(name), first) << what;
+    const char* component = name.c_str();
+    const ClipPtr found = list->FindChildByNames(&component, 1);
+    EXPECT_TRUE(found == (first < 0 ? nullptr : list->GetChildAt(first)))
+        << what << ": found " << (found ? "\"" + found->GetName() + "\"" : "none")
+        << ", the list has " << (first < 0 ? "none" : "it at " + std::to_string(first));
+}
+
+// Every list lets go of its children one by one; each leaving child's name
+// then leads only to what is left of the list (a holder link too many leaves
+// an entry behind in the list's index). Then the lists go, and every clip
+// they held, before the edit or now, is kept and renamed: a rename reads each
+// list the clip's holder links name, so a link that outlived its list reads
+// freed memory. Nothing else may keep the lists: `before` is emptied, and no
+// weak link may be left either, as a clip made together with its counts
+// keeps its memory as long as they last (RemoveChild took the parent links).
+void ExpectListsLetGo(Tree& tree, State& before, const std::string& what) {
+    std::vector<ClipPtr> lists = tree.Lists();
+    std::vector<ClipPtr> kept;
+    const auto keep = [&](const State& state) {
+        for (const Node& node : state) {
+            const auto has = [&](const std::vector<ClipPtr>& clips) {
+                return std::find(clips.begin(), clips.end(), node.clip) != clips.end();
+            };
+            if (!has(lists) && !has(kept)) kept.push_back(node.clip);
+        }
+    };
+    keep(before);
+    keep(Snapshot(tree));
+
+    for (const ClipPtr& list : lists) {
+        const Clip::ClipList children = list->GetChildren();
+        for (const ClipPtr& child : children) {
+            const std::string leaving =
+                what + ": \"" + child->GetName() + "\" left " + tree.Role(list);
+            EXPECT_TRUE(list->RemoveChild(child)) << leaving;
+            ExpectLookupFollows(list, child->GetName(), leaving);
+        }
+    }
+    // Something is wrong already: a link may name a list about to be freed.
+    if (::testing::Test::HasFailure()) return;
+
+    std::vector<std::weak_ptr<Clip>> gone(lists.begin(), lists.end());
+    lists.clear();
+    before.clear();
+    tree.Release();
+    for (const std::weak_ptr<Clip>& list : gone)
+        ASSERT_TRUE(list.expired()) << what << ": a list outlives the tree";
+    gone.clear();
+    for (const ClipPtr& clip : kept) {
+        const std::string name = clip->GetName() + "!";
+        clip->SetName(name);
+        EXPECT_EQ(clip->GetName(), name) << what << ": a clip the lists let go";
+    }
+}
+
 struct Case {
     const char* name;
     // Builds the state the edit starts from (no failure here).
@@ -123,6 +204,14 @@ void PrintTo(const Case& c, std::ostream* out) {
 void ShareP(Tree& t) {
     t.copy = Clip::CreateNamed("copy");
     t.copy->CopyFrom(*t.p);
+}
+
+// Two lists hold p's children, neither as their parent: p lets them go to
+// the copy that shares them, then shares the copy's list in turn.
+void ListWithoutParent(Tree& t) {
+    ShareP(t);
+    t.p->RemoveAllChildren();
+    t.p->CopyFrom(*t.copy);
 }
 
 const Case kCases[] = {
@@ -146,6 +235,9 @@ const Case kCases[] = {
      },
      [](Tree& t) { return t.p->AddChild(t.P(0)); }},
     {"move_a_shared_child", ShareP, [](Tree& t) { return t.o->AddChild(t.P(1)); }},
+    // No old parent lets go of the clip: it is held by more lists than ever.
+    {"move_a_clip_listed_without_a_parent", ListWithoutParent,
+     [](Tree& t) { return t.o->AddChild(t.P(1)); }},
     {"replace_with_copy", nullptr,
      [](Tree& t) { return !!t.p->ReplaceChildWithCopy(t.loose, "c01", true); }},
     {"replace_with_content", nullptr,
@@ -200,7 +292,7 @@ TEST_P(ClipAllocationFailureTest, AFailedAllocationChangesNothing) {
         const std::string what = "allocation " + std::to_string(nth) + " failing";
         Tree tree(children);
         if (c.prepare) c.prepare(tree);
-        const State before = Snapshot(tree);
+        State before = Snapshot(tree);
         bool done = false;
         bool thrown = false;
         bool failed = false;
@@ -219,6 +311,7 @@ TEST_P(ClipAllocationFailureTest, AFailedAllocationChangesNothing) {
             EXPECT_TRUE(done);
             ExpectLookupsFollow(tree, before, "after the edit");
             ExpectNameRuleAndRenames(tree, "after the edit");
+            ExpectListsLetGo(tree, before, "after the edit");
             return;
         }
         ExpectSame(before, Snapshot(tree), what);
@@ -226,6 +319,7 @@ TEST_P(ClipAllocationFailureTest, AFailedAllocationChangesNothing) {
         EXPECT_TRUE(c.edit(tree)) << what << ", then tried again";
         ExpectLookupsFollow(tree, before, what + ", then tried again");
         ExpectNameRuleAndRenames(tree, what + ", then tried again");
+        ExpectListsLetGo(tree, before, what + ", then tried again");
         if (HasFailure()) return;
     }
 }
