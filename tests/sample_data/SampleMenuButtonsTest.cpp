@@ -8,6 +8,7 @@
 #include "SampleDataFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -183,7 +184,14 @@ const char* const kMenuScreens[] = {
     "MenuTryExpertModeDialog.xml", "MenuUpgradeDialog.xml",
 };
 
-// A press on any menu button sounds the declared click; a button that can be
+bool IsBoxLabel(const std::string& name) {
+    const std::string suffix = "LabelButton";
+    return name.size() > suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A press on any menu button but a box's label sounds the declared click; a
+// button that can be
 // disabled shows a greyed image of its own size, and the settings boxes that
 // the dialog disables keep their ticked state visible while greyed.
 TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
@@ -206,7 +214,9 @@ TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
             if (name == "EditButton" || !slide.empty()) continue;
             ++buttons;
             control.GetString("click", sound, "");
-            EXPECT_EQ(sound, click) << name;
+            // A box's label only greys with its box: a click on it does
+            // nothing, so it sounds nothing.
+            EXPECT_EQ(sound, IsBoxLabel(name) ? "" : click) << name;
             if (!control.GetString("normal", normal, "")) continue;
             const auto face = manager_->GetImage(normal, 0);
             ASSERT_TRUE(face) << name << " " << normal;
@@ -229,6 +239,10 @@ TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
         }
     }
     EXPECT_GT(buttons, 40);
+    int labels = 0;
+    const auto settingsScene = LoadScene("properties/menu/MenuSettingsDialog.xml");
+    for (const auto& variable : settingsScene->GetVariables()) labels += IsBoxLabel(variable.first);
+    EXPECT_EQ(labels, 4);
     const auto settings = LoadScene("properties/menu/MenuSettingsDialog.xml");
     for (const char* box : {"FullscreenButton", "DifficultyButton"}) {
         const auto found = settings->GetVariables().find(box);
@@ -237,6 +251,40 @@ TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
         EXPECT_TRUE(found->second->GetString("check_disabled", image, "")) << box;
         found->second->GetString("check", ticked, "");
         EXPECT_NE(image, ticked) << box;
+    }
+}
+
+// A stage won at the expert goal shows its expert button in place of the
+// plain one: both stand on the same spot, so the row stays whole, and the
+// expert one is told apart by its look.
+TEST_F(SampleMenuButtonsTest, EachExpertStageButtonStandsOnItsPlainButtonAndLooksApart) {
+    ParseManifests();
+    const std::string file = "menu/MenuSelectLevel.xml";
+    std::map<std::string, Box> boxes;
+    for (const Box& box : Buttons(file)) boxes[box.name] = box;
+    const auto scene = LoadScene("properties/" + file);
+    for (int stage = 0; stage < 10; ++stage) {
+        char plainName[32], expertName[32];
+        std::snprintf(plainName, sizeof plainName, "Stage%02dButton", stage);
+        std::snprintf(expertName, sizeof expertName, "Stage%02dExpertButton", stage);
+        SCOPED_TRACE(expertName);
+        ASSERT_EQ(boxes.count(file + " " + plainName), 1u);
+        ASSERT_EQ(boxes.count(file + " " + expertName), 1u);
+        const Box& plain = boxes[file + " " + plainName];
+        const Box& expert = boxes[file + " " + expertName];
+        EXPECT_EQ(expert.left, plain.left);
+        EXPECT_EQ(expert.top, plain.top);
+        EXPECT_EQ(expert.right, plain.right);
+        EXPECT_EQ(expert.bottom, plain.bottom);
+
+        bool differs = false;
+        for (const char* look : {"normal", "check", "color", "font"}) {
+            std::string a, b;
+            scene->GetVariables().at(plainName)->GetString(look, a, "");
+            scene->GetVariables().at(expertName)->GetString(look, b, "");
+            differs = differs || a != b;
+        }
+        EXPECT_TRUE(differs) << "the expert button looks like the plain one";
     }
 }
 

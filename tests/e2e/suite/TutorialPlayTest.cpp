@@ -54,7 +54,7 @@ constexpr int kDragStep = 25;
 using E2e::Point;
 constexpr Point kTutorialYes{400, 460};
 // Where the tutorial's "Next" puts the next button on its first step.
-constexpr Point kTutorialNext{432, 192};
+constexpr Point kTutorialNext{432, 208};
 // A medicine or a chart handed over pays this (Level_00.xml).
 constexpr int kItemPoints = 20;
 

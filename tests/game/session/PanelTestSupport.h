@@ -3,6 +3,7 @@
 // real screens (briefing and summary panels, pause menu, expert offer,
 // cutscene) over screen files of the fixtures, "COMMON_LEVEL" as "Stage ",
 // test images for the bars and a drawing context that records them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,14 +108,16 @@ protected:
             RegisterGameScreenFactory(id, nullptr);
     }
 
-    // The stage opened, its briefing shown and closed, and play running.
-    void OpenPlaying() {
+    // The stage opened, its briefing shown (and handed to `atBriefing`) and
+    // closed, and play running.
+    void OpenPlaying(const std::function<void(const TMenuBase& briefing)>& atBriefing = nullptr) {
         Open();
         ASSERT_NE(session, nullptr) << screen->GetFailure();
         GiveLeafContents(screen->GetScene()->GetRootClip()->FindChild("HUD"));
         session->Update(0.0f);
         Frame();
         ASSERT_EQ(menus->GetTopEntry()->mId, EMenuId::ID_BREIFING);
+        if (atBriefing) atBriefing(*menus->GetTopScreen());
         menus->ShowDialog(EMenuId::ID_BACK);
         Frame();
         for (int i = 0; i < 8 && session->GetState() != ECuravelState::Play; ++i)
