@@ -22,7 +22,6 @@ namespace {
 using namespace SampleData;
 using ClipPtr = std::shared_ptr<Engine::Clip>;
 
-constexpr uint32_t kClear = 0xFF000000u;
 // Where the nurse's feet are drawn on the device.
 constexpr int kNurseX = 128;
 constexpr int kNurseY = 150;
@@ -52,21 +51,6 @@ public:
     std::shared_ptr<LevelScreen> screen;
 };
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-    void Add(int x, int y) {
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-    }
-    bool Holds(const Box& other) const {
-        return !other.Empty() && other.left >= left && other.right <= right && other.top >= top &&
-               other.bottom <= bottom;
-    }
-};
-
 class SampleCartDataTest : public SampleDataTest {
 protected:
     void SetUp() override {
@@ -77,34 +61,8 @@ protected:
 
     // The cart clip alone, the nurse's feet at (kNurseX, kNurseY).
     std::vector<uint32_t> Draw(const ClipPtr& nurse, const ClipPtr& cart) {
-        renderer_->SetClearColor(kClear);
-        EXPECT_TRUE(renderer_->BeginFrame());
-        Engine::Graphics graphics;
-        graphics.SetClipRectangle(0.0f, 0.0f, float(kDeviceWidth), float(kDeviceHeight));
         const Engine::Vector2 feet = nurse->GetWorldMatrix().GetTranslation();
-        cart->DrawAt(graphics, kNurseX - feet.x, kNurseY - feet.y);
-        EXPECT_TRUE(renderer_->EndFrame());
-        const SoftD3D::PixelView view = BackBuffer();
-        std::vector<uint32_t> pixels;
-        pixels.reserve(size_t(kDeviceWidth) * kDeviceHeight);
-        for (int y = 0; y < kDeviceHeight; ++y)
-            for (int x = 0; x < kDeviceWidth; ++x) pixels.push_back(view.At(UINT(x), UINT(y)));
-        return pixels;
-    }
-
-    // The pixels that differ between two drawings.
-    static Box Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
-                       int* count = nullptr) {
-        Box box;
-        int changed = 0;
-        for (int y = 0; y < kDeviceHeight; ++y)
-            for (int x = 0; x < kDeviceWidth; ++x)
-                if (before[size_t(y) * kDeviceWidth + x] != after[size_t(y) * kDeviceWidth + x]) {
-                    box.Add(x, y);
-                    ++changed;
-                }
-        if (count) *count = changed;
-        return box;
+        return DrawAlone(cart, kNurseX - feet.x, kNurseY - feet.y);
     }
 };
 

@@ -4,17 +4,23 @@
 // and scene readers, with images decoded on the software Direct3D 9 device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/System.h"
 #include "foundation/PakInterface.h"
 #include "foundation/PropertiesParser.h"
 #include "graphics/FontServices.h"
+#include "graphics/Graphics.h"
 #include "renderer_dx9/RendererFixture.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourceManagerFactory.h"
+#include "scene/Clip.h"
 #include "scene/Scene.h"
 
 namespace SampleData {
@@ -47,6 +53,45 @@ private:
     System* mPrevious;
 };
 
+// The colour the device is cleared to before a clip is drawn alone.
+constexpr uint32_t kClear = 0xFF000000u;
+
+// Pixel bounds on the device, inclusive; empty until a pixel is added.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+    void Add(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    bool Holds(const Box& other) const {
+        return !other.Empty() && other.left >= left && other.right <= right && other.top >= top &&
+               other.bottom <= bottom;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << "(" << box.left << ", " << box.top << ") - (" << box.right << ", "
+               << box.bottom << ")";
+}
+
+// The bounds of the pixels that differ between two drawings, and how many.
+inline Box Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                   int* count = nullptr) {
+    Box box;
+    int changed = 0;
+    for (int y = 0; y < kDeviceHeight; ++y)
+        for (int x = 0; x < kDeviceWidth; ++x)
+            if (before[size_t(y) * kDeviceWidth + x] != after[size_t(y) * kDeviceWidth + x]) {
+                box.Add(x, y);
+                ++changed;
+            }
+    if (count) *count = changed;
+    return box;
+}
+
 class TextTable : public Engine::ITextSink {
 public:
     void StoreText(const std::string& id, const std::wstring& text) override { texts[id] = text; }
@@ -76,6 +121,24 @@ protected:
         for (const char* manifest : kManifests)
             ASSERT_TRUE(manager_->ParseManifest(manifest))
                 << manifest << ": " << manager_->GetLastError();
+    }
+
+    // The device's pixels after the clip alone is drawn on the cleared
+    // device, its world position moved by (dx, dy).
+    std::vector<uint32_t> DrawAlone(const std::shared_ptr<Engine::Clip>& clip, float dx,
+                                    float dy) {
+        renderer_->SetClearColor(kClear);
+        EXPECT_TRUE(renderer_->BeginFrame());
+        Engine::Graphics graphics;
+        graphics.SetClipRectangle(0.0f, 0.0f, float(kDeviceWidth), float(kDeviceHeight));
+        clip->DrawAt(graphics, dx, dy);
+        EXPECT_TRUE(renderer_->EndFrame());
+        const SoftD3D::PixelView view = BackBuffer();
+        std::vector<uint32_t> pixels;
+        pixels.reserve(size_t(kDeviceWidth) * kDeviceHeight);
+        for (int y = 0; y < kDeviceHeight; ++y)
+            for (int x = 0; x < kDeviceWidth; ++x) pixels.push_back(view.At(UINT(x), UINT(y)));
+        return pixels;
     }
 
     std::shared_ptr<Engine::Scene> LoadScene(const std::string& path) {

@@ -33,9 +33,14 @@ struct Box {
     bool selects;
 };
 
+bool EndsWith(const std::string& name, const std::string& suffix) {
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 // The screen's variables that the menu builds controls from.
 bool NamesAControl(const std::string& name) {
-    return name.size() >= 6 && name.compare(name.size() - 6, 6, "Button") == 0;
+    return EndsWith(name, "Button");
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -185,15 +190,13 @@ const char* const kMenuScreens[] = {
 };
 
 bool IsBoxLabel(const std::string& name) {
-    const std::string suffix = "LabelButton";
-    return name.size() > suffix.size() &&
-           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return EndsWith(name, "LabelButton");
 }
 
 // A press on any menu button but a box's label sounds the declared click; a
-// button that can be
-// disabled shows a greyed image of its own size, and the settings boxes that
-// the dialog disables keep their ticked state visible while greyed.
+// button that can be disabled shows a greyed image of its own size, and the
+// settings boxes that the dialog disables keep their ticked state visible
+// while greyed.
 TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
     ParseManifests();
     ASSERT_TRUE(manager_->LoadGroup("Menu")) << manager_->GetLastError();
@@ -239,11 +242,10 @@ TEST_F(SampleMenuButtonsTest, MenuButtonsClickAndLookDisabledWhenDisabled) {
         }
     }
     EXPECT_GT(buttons, 40);
-    int labels = 0;
-    const auto settingsScene = LoadScene("properties/menu/MenuSettingsDialog.xml");
-    for (const auto& variable : settingsScene->GetVariables()) labels += IsBoxLabel(variable.first);
-    EXPECT_EQ(labels, 4);
     const auto settings = LoadScene("properties/menu/MenuSettingsDialog.xml");
+    int labels = 0;
+    for (const auto& variable : settings->GetVariables()) labels += IsBoxLabel(variable.first);
+    EXPECT_EQ(labels, 4);
     for (const char* box : {"FullscreenButton", "DifficultyButton"}) {
         const auto found = settings->GetVariables().find(box);
         ASSERT_NE(found, settings->GetVariables().end()) << box;

@@ -14,7 +14,6 @@
 #include "foundation/ITextTable.h"
 #include "foundation/Strings.h"
 #include "game/menus/TMenuSettingsDialog.h"
-#include "graphics/Graphics.h"
 #include "scene/Clip.h"
 #include "scene/GetClipContentAt.h"
 #include "scene/TRenderableString.h"
@@ -25,12 +24,9 @@ namespace {
 using namespace SampleData;
 using ClipPtr = std::shared_ptr<Engine::Clip>;
 
-constexpr uint32_t kClear = 0xFF000000u;
-
 // The sample text table, as the application holds it while screens load.
-class SampleTexts : public Engine::ITextSink, public Engine::ITextTable {
+class SampleTexts : public TextTable, public Engine::ITextTable {
 public:
-    void StoreText(const std::string& id, const std::wstring& text) override { texts[id] = text; }
     bool TryGetText(const std::string& id, std::wstring& text) override {
         const auto found = texts.find(id);
         if (found == texts.end()) return false;
@@ -45,19 +41,7 @@ public:
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return text;
     }
-    std::map<std::string, std::wstring> texts;
 };
-
-// The drawn pixels' bounds on the device.
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box) {
-    return out << "(" << box.left << ", " << box.top << ") - (" << box.right << ", "
-               << box.bottom << ")";
-}
 
 class SampleScreenTextTest : public SampleDataTest {
 protected:
@@ -75,25 +59,10 @@ protected:
         SampleDataTest::TearDown();
     }
 
-    // What the clip alone draws, its world position moved by (dx, dy).
+    // Where the clip alone draws, its world position moved by (dx, dy).
     Box Drawn(const ClipPtr& clip, float dx, float dy) {
-        renderer_->SetClearColor(kClear);
-        EXPECT_TRUE(renderer_->BeginFrame());
-        Engine::Graphics graphics;
-        graphics.SetClipRectangle(0.0f, 0.0f, float(kDeviceWidth), float(kDeviceHeight));
-        clip->DrawAt(graphics, dx, dy);
-        EXPECT_TRUE(renderer_->EndFrame());
-        const SoftD3D::PixelView view = BackBuffer();
-        Box box;
-        for (int y = 0; y < kDeviceHeight; ++y)
-            for (int x = 0; x < kDeviceWidth; ++x)
-                if (view.At(UINT(x), UINT(y)) != kClear) {
-                    box.left = std::min(box.left, x);
-                    box.top = std::min(box.top, y);
-                    box.right = std::max(box.right, x);
-                    box.bottom = std::max(box.bottom, y);
-                }
-        return box;
+        const std::vector<uint32_t> nothing(size_t(kDeviceWidth) * kDeviceHeight, kClear);
+        return Changed(nothing, DrawAlone(clip, dx, dy));
     }
 
     SampleTexts table_;
