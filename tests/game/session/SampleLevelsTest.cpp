@@ -29,8 +29,7 @@ namespace {
 std::string ReadSampleLevel(int level) {
     char name[64];
     std::snprintf(name, sizeof name, "/properties/level/Level_%02d.xml", level);
-    std::ifstream in(std::string(SAMPLE_DATA_DIR) + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWholeFile(std::string(SAMPLE_DATA_DIR) + name);
 }
 
 class SampleLevelsTest : public SessionFixture {

@@ -2,20 +2,12 @@
 // sample text table: the game writes the number straight after the table's
 // "COMMON_LEVEL", so that text must end in its separator for the panels to
 // read as the player list does ("Stage: 1").
-#include <fstream>
-#include <iterator>
-
 #include "PanelTestSupport.h"
 #include "foundation/ITextSink.h"
 #include "foundation/PropertiesParser.h"
 
 namespace SessionTest {
 namespace {
-
-std::string ReadSample(const std::string& path) {
-    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/" + path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class TableSink : public Engine::ITextSink {
 public:
@@ -33,7 +25,7 @@ protected:
     void SetUp() override {
         PanelFixture::SetUp();
         const char* const table = "properties/localized/Text.xml";
-        const std::string text = ReadSample(table);
+        const std::string text = ReadWholeFile(std::string(SAMPLE_DATA_DIR) + "/" + table);
         ASSERT_FALSE(text.empty()) << table;
         pak.AddFile(table, text);
         app_->texts.clear();

@@ -53,10 +53,15 @@ private:
     System* mPrevious;
 };
 
+// The whole of a file; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The text of a fixture file.
 inline std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(GAME_FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWholeFile(std::string(GAME_FIXTURE_DIR) + "/" + name);
 }
 
 // `text` with the first `from` replaced by `to`; a test failure when absent.
@@ -113,9 +118,8 @@ protected:
     }
 
     std::string GameplayLog() const {
-        std::ifstream in(Platform::WideToUtf8(Engine::GetUserDataFolder()) + "GameplayLog.txt",
-                         std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return ReadWholeFile(Platform::WideToUtf8(Engine::GetUserDataFolder()) +
+                             "GameplayLog.txt");
     }
 
     FuzzSupport::FuzzPakInterface pak;
